@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# One whole run of ftoc beside /bin/true, in the same invocation: entry 98.6
+# from a file, output to a file, no controlling terminal (so the key wait
+# returns at once). Prints instructions counted by callgrind, peak resident
+# memory, and the ratios.
+#
+#   bench/whole_run.sh [path/to/ftoc]     (default: build/ftoc)
+#
+# Needs valgrind and GNU time (Debian packages valgrind and time).
+set -euo pipefail
+ftoc=${1:-build/ftoc}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '98.6\n' > "$work/in"
+
+instructions() {  # command...
+    setsid -w valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+        < "$work/in" > "$work/out" 2> "$work/log" || true
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+}
+
+peak_kib() {  # command...
+    setsid -w /usr/bin/time -f %M -o "$work/rss" "$@" < "$work/in" > "$work/out" || true
+    tail -n 1 "$work/rss"
+}
+
+ftoc_i=$(instructions "$ftoc")
+true_i=$(instructions /bin/true)
+ftoc_m=$(peak_kib "$ftoc")
+true_m=$(peak_kib /bin/true)
+
+printf '%-12s %14s %14s\n' '' instructions 'peak KiB'
+printf '%-12s %14s %14s\n' ftoc "$ftoc_i" "$ftoc_m"
+printf '%-12s %14s %14s\n' /bin/true "$true_i" "$true_m"
+awk -v a="$ftoc_i" -v b="$true_i" -v c="$ftoc_m" -v d="$true_m" \
+    'BEGIN { printf "%-12s %14.3f %14.3f\n", "ratio", a / b, c / d }'

@@ -1,0 +1,12 @@
+#pragma once
+
+// The standard streams as the system uses them: cin on descriptor 0, cout
+// on descriptor 1, cin tied to cout.
+namespace console {
+
+void setup_streams();
+
+// The normal end of the run: writes out what cout holds, once.
+void finish_streams();
+
+}  // namespace console

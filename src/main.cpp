@@ -1,0 +1,21 @@
+#include <iostream>
+#include <limits>
+
+#include "celsius.h"
+#include "console/getch.h"
+
+int main()
+{
+    // A quiet NaN, not 0: a failed entry must not pass for the result of 0 °F.
+    double tempf = std::numeric_limits<double>::quiet_NaN();
+
+    std::cout << "\nTemperatura em Ferenhiet:\t";
+    std::cin >> tempf;
+    double tempc = celsius(tempf);
+    std::cout << "\nTemperatura em celsius:\t";
+    std::cout << tempc;
+    getch();
+
+    // 0 when the entry stored a number, 1 when it failed; the key never decides.
+    return std::cin.fail();
+}

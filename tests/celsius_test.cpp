@@ -1,0 +1,151 @@
+// celsius against an exact reference: MPFR carries out each of the three
+// extended roundings and the final one to binary64 on its own, so the
+// reference shares nothing with the code under test but the recipe.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mpfr.h>
+#include <random>
+
+#include "celsius.h"
+
+namespace {
+
+std::uint64_t bits(double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+double from_bits(std::uint64_t u)
+{
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+// The 80-bit format in MPFR's terms: 64-bit significand, exponents of
+// 0.1b x 2^e from -16444 (smallest subnormal) to 16384.
+class extended_context {
+public:
+    extended_context()
+    {
+        saved_emin_ = mpfr_get_emin();
+        saved_emax_ = mpfr_get_emax();
+        mpfr_set_emin(-16444);
+        mpfr_set_emax(16384);
+    }
+    ~extended_context()
+    {
+        mpfr_set_emin(saved_emin_);
+        mpfr_set_emax(saved_emax_);
+    }
+
+private:
+    mpfr_exp_t saved_emin_, saved_emax_;
+};
+
+void round_extended(mpfr_t x, int ternary)
+{
+    mpfr_subnormalize(x, mpfr_check_range(x, ternary, MPFR_RNDN), MPFR_RNDN);
+}
+
+double reference_celsius(double f)
+{
+    extended_context range;
+    mpfr_t x, ninth;
+    mpfr_inits2(64, x, ninth, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(ninth, 0x1.c71c71c71c71cp-4, MPFR_RNDN);
+    mpfr_set_d(x, f, MPFR_RNDN);
+    round_extended(x, mpfr_sub_ui(x, x, 32, MPFR_RNDN));
+    round_extended(x, mpfr_mul_ui(x, x, 5, MPFR_RNDN));
+    round_extended(x, mpfr_mul(x, x, ninth, MPFR_RNDN));
+    const double c = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_clears(x, ninth, static_cast<mpfr_ptr>(nullptr));
+    return c;
+}
+
+std::string hex(double d)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a (0x%016" PRIX64 ")", d, bits(d));
+    return text;
+}
+
+}  // namespace
+
+TEST(Celsius, KnownResults)
+{
+    const struct {
+        int line;
+        double f;
+        std::uint64_t c;
+    } rows[] = {
+        {__LINE__, 212, 0x4059000000000000},
+        {__LINE__, 32, 0x0000000000000000},
+        {__LINE__, -40, 0xC044000000000000},
+        {__LINE__, 50, 0x4024000000000000},
+        {__LINE__, 77, 0x4039000000000000},
+        {__LINE__, 0, 0xC031C71C71C71C72},
+        {__LINE__, -0.0, 0xC031C71C71C71C72},
+        {__LINE__, 0x1p-1074, 0xC031C71C71C71C72},
+        {__LINE__, 100, 0x4042E38E38E38E39},
+        {__LINE__, -459.67, 0xC071126666666666},
+        // Double rounding: a binary64 evaluation gives 37 here.
+        {__LINE__, 98.6, 0x40427FFFFFFFFFFF},
+        {__LINE__, 33.8, 0x3FEFFFFFFFFFFFF1},
+        {__LINE__, 211.13, 0x4058E11111111110},
+        // Finite where a binary64 evaluation overflows.
+        {__LINE__, 1e308, 0x7FD3C747785B50B1},
+        {__LINE__, -1e308, 0xFFD3C747785B50B1},
+        {__LINE__, 0x1.fffffffffffffp+1023, 0x7FE1C71C71C71C71},
+        {__LINE__, 0x1.fffffffffffffp+4, 0xBCE1C71C71C71C72},
+        {__LINE__, INFINITY, 0x7FF0000000000000},
+        {__LINE__, -INFINITY, 0xFFF0000000000000},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(bits(celsius(row.f)), row.c)
+            << "line " << row.line << ": f = " << hex(row.f) << ", got " << hex(celsius(row.f))
+            << ", want " << hex(from_bits(row.c));
+}
+
+TEST(Celsius, QuietNaNStaysQuietNaN)
+{
+    for (const double nan : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
+        const double c = celsius(nan);
+        EXPECT_TRUE(std::isnan(c));
+        EXPECT_EQ(bits(c) & 0x0008000000000000, 0x0008000000000000u) << hex(c);
+        EXPECT_EQ(std::signbit(c), std::signbit(nan)) << hex(c);
+    }
+}
+
+TEST(Celsius, MatchesExactReferenceOverWholeRange)
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> scale(0, 5);
+    int failures = 0;
+    for (int i = 0; i < 300000 && failures < 10; ++i) {
+        std::uint64_t u = random();
+        // Every region where the roundings behave differently: the whole
+        // range, subnormals, around 32 and at the top of the range.
+        switch (i % 4) {
+        case 0: break;
+        case 1: u &= 0x800FFFFFFFFFFFFF; break;
+        case 2: u = bits(32.0) + (u % 2000001) - 1000000; break;
+        case 3: u = (u & 0x8000000000000000) | (0x7FEFFFFFFFFFFFFF - (u >> (12 + 11 * scale(random)))); break;
+        }
+        const double f = from_bits(u);
+        if (std::isnan(f))
+            continue;
+        const double got = celsius(f), want = reference_celsius(f);
+        if (bits(got) != bits(want)) {
+            ++failures;
+            ADD_FAILURE() << "f = " << hex(f) << ": got " << hex(got) << ", want " << hex(want);
+        }
+    }
+}

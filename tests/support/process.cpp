@@ -1,0 +1,138 @@
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace support {
+
+temp_file::temp_file(const std::string& contents)
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/ftoc-test-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    path_ = pattern;
+    const char* p = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("write to temporary file failed");
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+temp_file::~temp_file()
+{
+    ::unlink(path_.c_str());
+}
+
+std::string temp_file::contents() const
+{
+    std::string bytes;
+    const int fd = open_for_reading();
+    char block[4096];
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+int temp_file::open_for_reading() const
+{
+    return ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int temp_file::open_for_writing() const
+{
+    return ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+}
+
+pid_t spawn_detached(int in_fd, int out_fd)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::setsid();
+    // Descriptors go to 0 and 1 in two steps, so that one never overwrites
+    // the other; a missing one stays closed.
+    const int in = in_fd >= 0 ? ::fcntl(in_fd, F_DUPFD, 10) : -1;
+    const int out = out_fd >= 0 ? ::fcntl(out_fd, F_DUPFD, 10) : -1;
+    ::close(0);
+    ::close(1);
+    if (in >= 0)
+        ::dup2(in, 0);
+    if (out >= 0)
+        ::dup2(out, 1);
+    ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+int wait_for_exit(pid_t pid, int timeout_ms)
+{
+    for (int waited = 0;; waited += 5) {
+        int status;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (waited >= timeout_ms) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        const timespec pause{0, 5 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+run_result run_detached(const std::string& input)
+{
+    temp_file in(input);
+    temp_file out;
+    const int in_fd = in.open_for_reading();
+    const int out_fd = out.open_for_writing();
+    const pid_t pid = spawn_detached(in_fd, out_fd);
+    ::close(in_fd);
+    ::close(out_fd);
+    const int status = wait_for_exit(pid);
+    return {out.contents(), status};
+}
+
+std::string escaped(const std::string& bytes)
+{
+    std::string text;
+    for (const unsigned char b : bytes) {
+        switch (b) {
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        case '\t': text += "\\t"; break;
+        case '\\': text += "\\\\"; break;
+        default:
+            if (b >= 32 && b < 127) {
+                text += static_cast<char>(b);
+            } else {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", b);
+                text += hex;
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace support

@@ -1,0 +1,49 @@
+// The program on a real pseudo-terminal that is its controlling terminal.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+
+namespace support {
+
+class pty_run {
+public:
+    // Starts the program; descriptors 0 and 1 are the terminal unless
+    // in_fd or out_fd name another open file.
+    explicit pty_run(int in_fd = -1, int out_fd = -1);
+    ~pty_run();
+    pty_run(const pty_run&) = delete;
+    pty_run& operator=(const pty_run&) = delete;
+
+    // Bytes as the keyboard sends them.
+    void type(const std::string& bytes);
+
+    // Collects what the program writes to the terminal until `text` has
+    // appeared in it; false if it has not after timeout_ms.
+    bool wait_for_output(const std::string& text, int timeout_ms = 10000);
+    // Everything the terminal has shown so far.
+    const std::string& screen() const { return screen_; }
+
+    // The terminal's mode as the program sees it.
+    termios mode() const;
+    // Waits until the terminal is out of line mode: the key wait has begun.
+    bool wait_for_raw_mode(int timeout_ms = 10000);
+
+    // Waits for the program to end; its waitpid status, or -1 after a
+    // timeout (the program is then killed).
+    int wait(int timeout_ms = 10000);
+
+    pid_t pid() const { return pid_; }
+    int master() const { return master_; }
+
+private:
+    void drain(int timeout_ms);
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::string screen_;
+};
+
+}  // namespace support
