@@ -12,6 +12,7 @@
 #include <random>
 
 #include "celsius.h"
+#include "mpfr_extended.h"
 
 namespace {
 
@@ -29,42 +30,16 @@ double from_bits(std::uint64_t u)
     return d;
 }
 
-// The 80-bit format in MPFR's terms: 64-bit significand, exponents of
-// 0.1b x 2^e from -16444 (smallest subnormal) to 16384.
-class extended_context {
-public:
-    extended_context()
-    {
-        saved_emin_ = mpfr_get_emin();
-        saved_emax_ = mpfr_get_emax();
-        mpfr_set_emin(-16444);
-        mpfr_set_emax(16384);
-    }
-    ~extended_context()
-    {
-        mpfr_set_emin(saved_emin_);
-        mpfr_set_emax(saved_emax_);
-    }
-
-private:
-    mpfr_exp_t saved_emin_, saved_emax_;
-};
-
-void round_extended(mpfr_t x, int ternary)
-{
-    mpfr_subnormalize(x, mpfr_check_range(x, ternary, MPFR_RNDN), MPFR_RNDN);
-}
-
 double reference_celsius(double f)
 {
-    extended_context range;
+    support::extended_range range;
     mpfr_t x, ninth;
     mpfr_inits2(64, x, ninth, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_d(ninth, 0x1.c71c71c71c71cp-4, MPFR_RNDN);
     mpfr_set_d(x, f, MPFR_RNDN);
-    round_extended(x, mpfr_sub_ui(x, x, 32, MPFR_RNDN));
-    round_extended(x, mpfr_mul_ui(x, x, 5, MPFR_RNDN));
-    round_extended(x, mpfr_mul(x, x, ninth, MPFR_RNDN));
+    support::round_extended(x, mpfr_sub_ui(x, x, 32, MPFR_RNDN));
+    support::round_extended(x, mpfr_mul_ui(x, x, 5, MPFR_RNDN));
+    support::round_extended(x, mpfr_mul(x, x, ninth, MPFR_RNDN));
     const double c = mpfr_get_d(x, MPFR_RNDN);
     mpfr_clears(x, ninth, static_cast<mpfr_ptr>(nullptr));
     return c;
