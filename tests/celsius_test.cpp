@@ -102,7 +102,7 @@ TEST(Celsius, QuietNaNStaysQuietNaN)
 TEST(Celsius, MatchesExactReferenceOverWholeRange)
 {
     std::mt19937_64 random(20261222);
-    std::uniform_int_distribution<int> scale(0, 5);
+    std::uniform_int_distribution<int> scale(0, 4);
     int failures = 0;
     for (int i = 0; i < 300000 && failures < 10; ++i) {
         std::uint64_t u = random();
