@@ -19,9 +19,11 @@ instructions() {  # command...
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
-peak_kib() {  # command...
-    setsid -w /usr/bin/time -f %M -o "$work/rss" "$@" < "$work/in" > "$work/out" || true
-    tail -n 1 "$work/rss"
+peak_kib() {  # command...: the least of five runs, as page-cache noise only adds
+    for _ in 1 2 3 4 5; do
+        setsid -w /usr/bin/time -f %M -o "$work/rss" "$@" < "$work/in" > "$work/out" || true
+        tail -n 1 "$work/rss"
+    done | sort -n | head -n 1
 }
 
 ftoc_i=$(instructions "$ftoc")
