@@ -20,9 +20,9 @@ void setup_streams()
     // unwritable output, not end the run by a signal before the key wait.
     std::signal(SIGPIPE, SIG_IGN);
     static stdout_buffer out(1);
-    static number_writer numbers(1);  // owned here, not by the locale
     saved_cout_buffer = std::cout.rdbuf(&out);
-    std::cout.imbue(std::locale(std::cout.getloc(), &numbers));
+    // The locale owns the facet, so it lasts as long as cout's locale does.
+    std::cout.imbue(std::locale(std::cout.getloc(), new number_writer));
     std::cout.flags(std::ios_base::dec | std::ios_base::skipws);  // general notation
     std::cout.precision(6);
     std::cout.width(0);
@@ -39,11 +39,10 @@ void finish_streams()
     if (saved_cout_buffer == nullptr)
         return;
     // Straight to the buffer, since a failed stream's flush would not reach
-    // it: held text gets its last try here. Then nothing is left that could
-    // use the buffer or the number format after they are destroyed.
+    // it: held text gets its last try here. Then cout is left with nothing
+    // that could use the buffer once it is destroyed.
     std::cout.rdbuf()->pubsync();
     std::cout.rdbuf(saved_cout_buffer);
-    std::cout.imbue(std::locale::classic());
     saved_cout_buffer = nullptr;
 }
 
