@@ -1,21 +1,49 @@
 #include "streams.h"
 
+#include <csignal>
 #include <iostream>
+#include <locale>
 #include <unistd.h>
+
+#include "number_writer.h"
+#include "stdout_buffer.h"
 
 namespace console {
 
+namespace {
+std::streambuf* saved_cout_buffer = nullptr;
+}
+
 void setup_streams()
 {
+    // A pipe whose reader has gone must fail the write like any other
+    // unwritable output, not end the run by a signal before the key wait.
+    std::signal(SIGPIPE, SIG_IGN);
+    static stdout_buffer out(1);
+    saved_cout_buffer = std::cout.rdbuf(&out);
+    // The locale owns the facet, so it lasts as long as cout's locale does.
+    std::cout.imbue(std::locale(std::cout.getloc(), new number_writer));
+    std::cout.flags(std::ios_base::dec | std::ios_base::skipws);  // general notation
+    std::cout.precision(6);
+    std::cout.width(0);
+
     std::cin.tie(&std::cout);
-    // Asked once: on a terminal every insertion is visible at once.
+    // Asked once: on a terminal every insertion is visible at once;
+    // otherwise text is held until a read, a full buffer or the end.
     if (::isatty(1))
         std::cout.setf(std::ios_base::unitbuf);
 }
 
 void finish_streams()
 {
-    std::cout.flush();
+    if (saved_cout_buffer == nullptr)
+        return;
+    // Straight to the buffer, since a failed stream's flush would not reach
+    // it: held text gets its last try here. Then cout is left with nothing
+    // that could use the buffer once it is destroyed.
+    std::cout.rdbuf()->pubsync();
+    std::cout.rdbuf(saved_cout_buffer);
+    saved_cout_buffer = nullptr;
 }
 
 }  // namespace console

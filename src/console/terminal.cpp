@@ -12,7 +12,15 @@ int channel = -1;
 void open_terminal()
 {
     // O_NOCTTY: a process without a terminal must not acquire one here.
-    channel = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Started with standard input or output closed, the channel would take
+    // its number and the streams would read or write the terminal instead.
+    if (fd >= 0 && fd <= 2) {
+        const int above = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        ::close(fd);
+        fd = above;
+    }
+    channel = fd;
 }
 
 void close_terminal()

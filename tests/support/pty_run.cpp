@@ -33,6 +33,10 @@ pty_run::pty_run(int in_fd, int out_fd)
             ::dup2(in_fd, 0);
         if (out_fd >= 0)
             ::dup2(out_fd, 1);
+        if (in_fd == closed)
+            ::close(0);
+        if (out_fd == closed)
+            ::close(1);
         ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -10,7 +10,8 @@ namespace support {
 class pty_run {
 public:
     // Starts the program; descriptors 0 and 1 are the terminal unless
-    // in_fd or out_fd name another open file.
+    // in_fd or out_fd name another open file, or are `closed`.
+    static constexpr int closed = -2;
     explicit pty_run(int in_fd = -1, int out_fd = -1);
     ~pty_run();
     pty_run(const pty_run&) = delete;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+
+namespace console {
+
+// Standard output as the system writes it: text is held in a fixed buffer
+// and written to the descriptor in one write of all that is held, when the
+// stream is synced (a flush, the tie, the end of the run) or when the
+// buffer is full and more text comes. Every line feed is written as
+// carriage return plus line feed, whatever the descriptor leads to.
+//
+// A write that fails leaves the unwritten text held, to be tried again at
+// the next write-out; the failure shows only as a failed sync or a
+// rejected character, which fails the stream above. The destructor writes
+// nothing: the owner's last pubsync is the last try.
+class stdout_buffer : public std::streambuf {
+public:
+    static constexpr std::size_t capacity = 512;
+
+    explicit stdout_buffer(int fd) : fd_(fd) {}
+    stdout_buffer(const stdout_buffer&) = delete;
+    stdout_buffer& operator=(const stdout_buffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool put(char c);
+    bool write_out();
+
+    int fd_;
+    std::size_t held_ = 0;
+    char text_[capacity];
+};
+
+}  // namespace console
