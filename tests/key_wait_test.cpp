@@ -75,18 +75,23 @@ private:
 
 }  // namespace
 
-TEST(KeyWait, AKeyEndsItUnechoedAndTheEntrysEnterDoesNot)
+// Neither the Enter of the entry nor text left on its line after the number
+// ends the wait.
+TEST(KeyWait, AKeyEndsItUnechoedAndTheEntryLineDoesNot)
 {
-    pty_run run;
-    const termios before = run.mode();
-    reach_key_wait(run, before);
-    run.type("k");
-    const int status = run.wait();
-    EXPECT_TRUE(exited(status)) << status;
-    EXPECT_EQ(after_label(run).find('k'), std::string::npos) << escaped(run.screen());
-    // Had the Enter of the entry ended the wait, the k would still be there.
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    for (const char* entry : {"98.6\r", "100 abc\r"}) {
+        SCOPED_TRACE(escaped(entry));
+        pty_run run;
+        const termios before = run.mode();
+        reach_key_wait(run, before, entry);
+        run.type("k");
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status)) << status;
+        EXPECT_EQ(after_label(run).find('k'), std::string::npos) << escaped(run.screen());
+        // Had the entry's line ended the wait, the k would still be there.
+        EXPECT_EQ(escaped(run.take_unread_input()), "");
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
 }
 
 TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)

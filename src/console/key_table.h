@@ -40,7 +40,6 @@ constexpr std::int16_t two(int n)
     return static_cast<std::int16_t>(256 + n);
 }
 
-// clang-format off
 inline constexpr key_row key_table[] = {
     //  key                  alone      Shift      Ctrl       Alt
     {keys::backspace,        8,         8,         127,       two(14)},
@@ -139,7 +138,6 @@ inline constexpr key_row key_table[] = {
     {keys::pad_slash,        '/',       '/',       two(149),  two(164)},
     {-1,                     -1,        -1,        -1,        -1},
 };
-// clang-format on
 
 // The first row from the top for `key`; the end row when it has none.
 constexpr const key_row& find_key(std::int16_t key)

@@ -75,8 +75,10 @@ void guard_signals()
 void unguard_signals()
 {
     for (int i = 0; i < guarded_count; ++i)
-        if (installed[i])
+        if (installed[i]) {
             ::sigaction(guarded[i], &previous[i], nullptr);
+            installed[i] = false;
+        }
 }
 
 long long now_ms()
@@ -86,23 +88,23 @@ long long now_ms()
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
-// Waits until the channel has something to read (or has hung up); false
-// when timeout_ms passes first or the wait fails.
-bool wait_readable(int timeout_ms, bool& timed_out)
+enum class waited { readable, timed_out, failed };
+
+// Waits for something to read, or for a hang-up, which the read then
+// reports.
+waited wait_readable(int timeout_ms)
 {
     const long long deadline = now_ms() + timeout_ms;
     for (int left = timeout_ms;;) {
         pollfd p{channel, POLLIN, 0};
         const int ready = ::poll(&p, 1, left);
         if (ready > 0)
-            return true;
+            return waited::readable;
         if (ready < 0 && errno != EINTR)
-            return false;
+            return waited::failed;
         left = static_cast<int>(deadline - now_ms());
-        if (ready == 0 || left <= 0) {
-            timed_out = true;
-            return false;
-        }
+        if (ready == 0 || left <= 0)
+            return waited::timed_out;
     }
 }
 
@@ -144,9 +146,11 @@ bool restore_mode()
 
 int read_byte(int timeout_ms)
 {
-    bool timed_out = false;
-    if (timeout_ms >= 0 && !wait_readable(timeout_ms, timed_out))
-        return timed_out ? no_byte : -1;
+    if (timeout_ms >= 0) {
+        const waited w = wait_readable(timeout_ms);
+        if (w != waited::readable)
+            return w == waited::timed_out ? no_byte : -1;
+    }
     unsigned char byte;
     for (;;) {
         const ssize_t n = ::read(channel, &byte, 1);
