@@ -1,6 +1,7 @@
 // The program on a real pseudo-terminal that is its controlling terminal.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -13,6 +14,9 @@ public:
     // in_fd or out_fd name another open file, or are `closed`.
     static constexpr int closed = -2;
     explicit pty_run(int in_fd = -1, int out_fd = -1);
+    // Runs `child` in a forked copy of this process instead of the program,
+    // on the terminal; its result is the exit status.
+    explicit pty_run(const std::function<int()>& child);
     ~pty_run();
     pty_run(const pty_run&) = delete;
     pty_run& operator=(const pty_run&) = delete;
@@ -28,6 +32,8 @@ public:
 
     // The terminal's mode as the program sees it.
     termios mode() const;
+    // Sets the terminal's mode, as stty would from another window.
+    void set_mode(const termios& t);
     // Waits until the terminal is out of line mode: the key wait has begun.
     bool wait_for_raw_mode(int timeout_ms = 10000);
 
@@ -35,16 +41,28 @@ public:
     // timeout (the program is then killed).
     int wait(int timeout_ms = 10000);
 
+    // Takes what was typed and never read by the program, all of it, line
+    // ended or not: after the run, what the shell would read next. A
+    // program still running is killed first.
+    std::string take_unread_input();
+
     pid_t pid() const { return pid_; }
     int master() const { return master_; }
 
 private:
     void drain(int timeout_ms);
+    void open_slave();
 
     int master_ = -1;
+    // The terminal's own side, held open here so that its mode and its
+    // unread input outlive the program.
+    int slave_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::string screen_;
 };
+
+// How two terminal modes differ, field by field ("" when they are equal).
+std::string mode_difference(const termios& got, const termios& expected);
 
 }  // namespace support

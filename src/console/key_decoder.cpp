@@ -1,0 +1,429 @@
+#include "key_decoder.h"
+
+#include <array>
+
+namespace console {
+
+namespace {
+
+constexpr unsigned char esc = 0x1b;
+
+// Modifier keys as xterm counts them in its modifier parameter, less one.
+enum : unsigned { mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8 };
+
+// Alt before Ctrl before Shift; Meta is the Alt key on many keyboards.
+constexpr column column_for(unsigned mods)
+{
+    constexpr column by_mods[8] = {
+        column::alone, column::shift, column::alt, column::alt,
+        column::ctrl,  column::ctrl,  column::alt, column::alt,
+    };
+    if (mods & mod_meta)
+        mods |= mod_alt;
+    return by_mods[mods & 7];
+}
+
+// ---- Single bytes ---------------------------------------------------------
+
+struct byte_key {
+    std::int16_t key;
+    column col;
+};
+
+struct control_byte {
+    unsigned char byte;
+    std::int16_t key;
+    column col;
+};
+
+// The control characters that are not Ctrl with a letter, and those of
+// Ctrl with a letter that a key of their own sends too.
+constexpr control_byte control_bytes[] = {
+    {0x00, keys::digit_2, column::ctrl},  // Ctrl with 2, @ or Space
+    {0x08, keys::h, column::ctrl},        // some terminals' Backspace: the same code
+    {0x09, keys::tab, column::alone},
+    {0x0a, keys::enter, column::ctrl},
+    {0x0d, keys::enter, column::alone},
+    {0x1b, keys::esc, column::alone},
+    {0x1c, keys::backslash, column::ctrl},
+    {0x1d, keys::right_bracket, column::ctrl},
+    {0x1e, keys::digit_6, column::ctrl},
+    {0x1f, keys::minus, column::ctrl},
+    {0x7f, keys::backspace, column::alone},  // most terminals' Backspace
+};
+
+constexpr std::array<byte_key, 128> make_ascii_keys()
+{
+    std::array<byte_key, 128> map{};
+    for (auto& entry : map)
+        entry = {keys::none, column::alone};
+    for (int i = 0; i < 26; ++i)
+        map[1 + i] = {static_cast<std::int16_t>(keys::a + i), column::ctrl};
+    for (const auto& c : control_bytes)
+        map[c.byte] = {c.key, c.col};
+    // A printable character: the first key from the top that types it,
+    // alone or with Shift (the main block before the keypad).
+    for (int ch = ' '; ch < 0x7f; ++ch) {
+        for (const key_row* row = key_table; row->key != -1; ++row) {
+            if (row->alone == ch) {
+                map[ch] = {row->key, column::alone};
+                break;
+            }
+            if (row->shift == ch) {
+                map[ch] = {row->key, column::shift};
+                break;
+            }
+        }
+    }
+    return map;
+}
+
+constexpr std::array<byte_key, 128> ascii_keys = make_ascii_keys();
+
+constexpr bool every_byte_has_a_key()
+{
+    for (const auto& entry : ascii_keys)
+        if (entry.key == keys::none)
+            return false;
+    return true;
+}
+static_assert(every_byte_has_a_key(), "every 7-bit byte is some key press");
+
+constexpr bool is_letter(std::int16_t key)
+{
+    return key >= keys::a && key <= keys::z;
+}
+
+decoded pressed(std::int16_t key, column col, std::size_t consumed, int character = -1)
+{
+    decoded d;
+    d.kind = decoded::press;
+    d.consumed = consumed;
+    d.key = key;
+    d.col = col;
+    d.character = character;
+    return d;
+}
+
+decoded typed(int character, std::size_t consumed)
+{
+    return pressed(keys::none, column::alone, consumed, character);
+}
+
+decoded skipped(std::size_t consumed)
+{
+    decoded d;
+    d.kind = decoded::skip;
+    d.consumed = consumed;
+    return d;
+}
+
+decoded need_more()
+{
+    return decoded{};
+}
+
+decoded ascii_press(unsigned char byte)
+{
+    const byte_key& k = ascii_keys[byte];
+    // A letter alone counts as the character typed.
+    const bool by_character = k.col == column::alone && is_letter(k.key);
+    return pressed(k.key, k.col, 1, by_character ? byte : -1);
+}
+
+// ---- UTF-8 ----------------------------------------------------------------
+
+// The bytes that may follow each lead byte: the second byte's range shuts
+// out overlong forms, surrogates and code points beyond U+10FFFF.
+struct utf8_lead {
+    unsigned char first, last;
+    std::size_t length;
+    unsigned char second_min, second_max;
+};
+
+constexpr utf8_lead utf8_leads[] = {
+    {0xc2, 0xdf, 2, 0x80, 0xbf},
+    {0xe0, 0xe0, 3, 0xa0, 0xbf},
+    {0xe1, 0xec, 3, 0x80, 0xbf},
+    {0xed, 0xed, 3, 0x80, 0x9f},
+    {0xee, 0xef, 3, 0x80, 0xbf},
+    {0xf0, 0xf0, 4, 0x90, 0xbf},
+    {0xf1, 0xf3, 4, 0x80, 0xbf},
+    {0xf4, 0xf4, 4, 0x80, 0x8f},
+};
+
+// The code of a character in a single-byte set: Latin-1, whose characters
+// keep their numbers in Unicode; '?' for the others, as a conversion to a
+// single-byte set writes what it cannot show.
+int single_byte(char32_t code_point)
+{
+    return code_point <= 0xff ? static_cast<int>(code_point) : '?';
+}
+
+decoded decode_utf8(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    const unsigned char lead = bytes[0];
+    const utf8_lead* form = nullptr;
+    for (const auto& f : utf8_leads)
+        if (lead >= f.first && lead <= f.last)
+            form = &f;
+    // A byte that begins no UTF-8 character: a terminal with a single-byte
+    // set sends its characters so.
+    if (!form)
+        return typed(lead, 1);
+
+    const std::size_t have = count < form->length ? count : form->length;
+    for (std::size_t i = 1; i < have; ++i) {
+        const unsigned char lo = i == 1 ? form->second_min : 0x80;
+        const unsigned char hi = i == 1 ? form->second_max : 0xbf;
+        // A broken character is dropped; the byte that broke it begins the
+        // next press.
+        if (bytes[i] < lo || bytes[i] > hi)
+            return skipped(i);
+    }
+    if (count < form->length) {
+        if (more_may_come)
+            return need_more();
+        // A lead byte on its own is a single-byte character, as above.
+        return count == 1 ? typed(lead, 1) : skipped(count);
+    }
+
+    char32_t code_point = lead & (0x7f >> form->length);
+    for (std::size_t i = 1; i < form->length; ++i)
+        code_point = code_point << 6 | (bytes[i] & 0x3f);
+    return typed(single_byte(code_point), form->length);
+}
+
+// ---- Escape sequences -----------------------------------------------------
+
+struct final_key {
+    unsigned char final;
+    std::int16_t key;
+    unsigned mods;  // modifiers that the final byte itself stands for
+};
+
+// ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
+constexpr final_key csi_finals[] = {
+    {'A', keys::up, 0},    {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
+    {'H', keys::home, 0},  {'F', keys::end, 0},
+    // F1 to F4 as xterm sends them with a modifier: ESC [ 1 ; 2 P.
+    {'P', keys::f1, 0},    {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
+    {'Z', keys::tab, mod_shift},  // back tab
+    // rxvt's Shift with the arrows.
+    {'a', keys::up, mod_shift}, {'b', keys::down, mod_shift},
+    {'c', keys::right, mod_shift}, {'d', keys::left, mod_shift},
+};
+
+// ESC O and a final byte: the cursor keys in application mode, F1 to F4,
+// and the keypad in application mode.
+constexpr final_key ss3_finals[] = {
+    {'A', keys::up, 0},   {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
+    {'H', keys::home, 0}, {'F', keys::end, 0},
+    {'P', keys::f1, 0},   {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
+    // rxvt's Ctrl with the arrows.
+    {'a', keys::up, mod_ctrl}, {'b', keys::down, mod_ctrl},
+    {'c', keys::right, mod_ctrl}, {'d', keys::left, mod_ctrl},
+    {'M', keys::enter, 0},
+    {'j', keys::pad_star, 0}, {'k', keys::pad_plus, 0}, {'m', keys::pad_minus, 0},
+    {'n', keys::pad_point, 0}, {'o', keys::pad_slash, 0},
+    {'p', keys::pad_0, 0}, {'q', keys::pad_1, 0}, {'r', keys::pad_2, 0}, {'s', keys::pad_3, 0},
+    {'t', keys::pad_4, 0}, {'u', keys::pad_5, 0}, {'v', keys::pad_6, 0}, {'w', keys::pad_7, 0},
+    {'x', keys::pad_8, 0}, {'y', keys::pad_9, 0},
+};
+
+// The Linux console's F1 to F5: ESC [ [ and a letter.
+constexpr final_key linux_finals[] = {
+    {'A', keys::f1, 0}, {'B', keys::f2, 0}, {'C', keys::f3, 0}, {'D', keys::f4, 0}, {'E', keys::f5, 0},
+};
+
+// The finals of the numbered keys: VT220's ~, and rxvt's $, ^ and @, which
+// stand for Shift, Ctrl and both.
+constexpr final_key numbered_finals[] = {
+    {'~', keys::none, 0},
+    {'$', keys::none, mod_shift},
+    {'^', keys::none, mod_ctrl},
+    {'@', keys::none, mod_ctrl | mod_shift},
+};
+
+struct numbered_key {
+    int number;
+    std::int16_t key;
+    unsigned mods;
+};
+
+// ESC [ n ~, with xterm's optional ";m" modifier after n.
+constexpr numbered_key numbered_keys[] = {
+    {1, keys::home, 0},    {2, keys::insert, 0},  {3, keys::del, 0},
+    {4, keys::end, 0},     {5, keys::page_up, 0}, {6, keys::page_down, 0},
+    {7, keys::home, 0},    {8, keys::end, 0},  // rxvt
+    {11, keys::f1, 0},  {12, keys::f2, 0},  {13, keys::f3, 0},  {14, keys::f4, 0},
+    {15, keys::f5, 0},  {17, keys::f6, 0},  {18, keys::f7, 0},  {19, keys::f8, 0},
+    {20, keys::f9, 0},  {21, keys::f10, 0}, {23, keys::f11, 0}, {24, keys::f12, 0},
+    // F13 to F20: what rxvt and the Linux console send for Shift with F3 to
+    // F10 (their Shift with F1 and F2 is F11 and F12).
+    {25, keys::f3, mod_shift}, {26, keys::f4, mod_shift}, {28, keys::f5, mod_shift},
+    {29, keys::f6, mod_shift}, {31, keys::f7, mod_shift}, {32, keys::f8, mod_shift},
+    {33, keys::f9, mod_shift}, {34, keys::f10, mod_shift},
+};
+
+template <class Entry, std::size_t N>
+const Entry* find_final(const Entry (&table)[N], unsigned char final)
+{
+    for (const auto& entry : table)
+        if (entry.final == final)
+            return &entry;
+    return nullptr;
+}
+
+// rxvt ends its Shift sequences with $, which is otherwise an
+// intermediate byte; no key sends an intermediate.
+constexpr bool is_final(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7e) || b == '$';
+}
+
+// Parameter and intermediate bytes: digits, ; : < = > ? and space to /.
+constexpr bool is_inside(unsigned char b)
+{
+    return b >= 0x20 && b <= 0x3f && !is_final(b);
+}
+
+// The numbers of a sequence, "n;m"; an empty or missing number is 0, which
+// means the default. Anything else (more numbers, private markers,
+// sub-parameters, intermediates) is a sequence that no key here sends.
+struct parameters {
+    int value[2] = {0, 0};
+    bool known = true;
+};
+
+parameters parse_parameters(const unsigned char* p, std::size_t n)
+{
+    parameters result;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < n && result.known; ++i) {
+        if (p[i] >= '0' && p[i] <= '9') {
+            result.value[index] = result.value[index] * 10 + (p[i] - '0');
+            result.known = result.value[index] <= 9999;
+        } else if (p[i] == ';' && index == 0) {
+            index = 1;
+        } else {
+            result.known = false;
+        }
+    }
+    return result;
+}
+
+// xterm's modifier parameter: 1 plus the modifier bits; 0 or 1 for none.
+// Bits beyond Meta (some terminals add lock keys there) play no part.
+constexpr unsigned modifiers(int parameter)
+{
+    return parameter > 1 ? static_cast<unsigned>(parameter - 1) & 0xf : 0;
+}
+
+// After ESC [ (or ESC O when `ss3`): the parameters up to the final byte.
+decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more_may_come, bool ss3)
+{
+    std::size_t i = 2;
+    while (i < count && is_inside(bytes[i]))
+        ++i;
+    if (i == count)
+        return more_may_come ? need_more() : skipped(count);
+    // A byte that no sequence holds breaks it off: what came before is
+    // dropped and that byte begins the next press.
+    if (!is_final(bytes[i]))
+        return skipped(i);
+    const unsigned char final = bytes[i];
+    const std::size_t length = i + 1;
+    const parameters params = parse_parameters(bytes + 2, i - 2);
+    if (!params.known)
+        return skipped(length);
+
+    if (ss3) {
+        // Older xterms put the modifier right after ESC O: ESC O 5 A.
+        const final_key* k = find_final(ss3_finals, final);
+        if (!k || params.value[1] != 0)
+            return skipped(length);
+        return pressed(k->key, column_for(k->mods | modifiers(params.value[0])), length);
+    }
+
+    // A mouse report of the oldest form: ESC [ M and three bytes of button
+    // and position, which must not be taken for keys.
+    if (final == 'M' && length == 3) {
+        if (count < length + 3)
+            return more_may_come ? need_more() : skipped(count);
+        return skipped(length + 3);
+    }
+
+    if (const final_key* f = find_final(numbered_finals, final)) {
+        for (const auto& k : numbered_keys)
+            if (k.number == params.value[0])
+                return pressed(k.key, column_for(k.mods | f->mods | modifiers(params.value[1])), length);
+        return skipped(length);
+    }
+    const final_key* k = find_final(csi_finals, final);
+    if (!k || params.value[0] > 1)
+        return skipped(length);
+    return pressed(k->key, column_for(k->mods | modifiers(params.value[1])), length);
+}
+
+decoded decode(const unsigned char* bytes, std::size_t count, bool more_may_come);
+
+decoded decode_escape(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    // Esc alone, once nothing has followed it in time.
+    if (count == 1)
+        return more_may_come ? need_more() : pressed(keys::esc, column::alone, 1);
+
+    // ESC [ and ESC O begin the keys that send sequences; when nothing
+    // follows in time, they were Alt with [ or with O.
+    const bool may_be_sequence = count > 2 || more_may_come;
+    if (bytes[1] == '[' && may_be_sequence) {
+        if (count == 2)
+            return need_more();
+        if (bytes[2] != '[')
+            return decode_sequence(bytes, count, more_may_come, false);
+        if (count == 3)
+            return more_may_come ? need_more() : skipped(3);
+        if (!is_final(bytes[3]))
+            return skipped(3);
+        const final_key* k = find_final(linux_finals, bytes[3]);
+        return k ? pressed(k->key, column::alone, 4) : skipped(4);
+    }
+    if (bytes[1] == 'O' && may_be_sequence)
+        return count == 2 ? need_more() : decode_sequence(bytes, count, more_may_come, true);
+
+    // Esc before any other press, a sequence included, is that press with
+    // Alt. A character that no key types keeps its own code.
+    decoded inner = decode(bytes + 1, count - 1, more_may_come);
+    if (inner.kind == decoded::need_more)
+        return inner;
+    inner.consumed += 1;
+    if (inner.kind == decoded::press && inner.key != keys::none) {
+        inner.col = column::alt;
+        inner.character = -1;
+    }
+    return inner;
+}
+
+decoded decode(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    if (count == 0)
+        return need_more();
+    if (bytes[0] == esc)
+        return decode_escape(bytes, count, more_may_come);
+    if (bytes[0] < 0x80)
+        return ascii_press(bytes[0]);
+    return decode_utf8(bytes, count, more_may_come);
+}
+
+}  // namespace
+
+decoded decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    decoded d = decode(bytes, count, more_may_come);
+    if (d.kind == decoded::need_more && count >= longest_press)
+        return skipped(count);
+    return d;
+}
+
+}  // namespace console

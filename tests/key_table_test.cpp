@@ -1,0 +1,167 @@
+// The key table against the rules it implements, with the expectations
+// worked out from the keyboard, not copied from the table.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "console/key_table.h"
+
+using console::column;
+using console::key_row;
+using console::key_table;
+namespace keys = console::keys;
+
+namespace {
+
+constexpr column columns[] = {column::alone, column::shift, column::ctrl, column::alt};
+
+const char* name(column col)
+{
+    switch (col) {
+    case column::alone: return "alone";
+    case column::shift: return "Shift";
+    case column::ctrl: return "Ctrl";
+    case column::alt: return "Alt";
+    }
+    return "?";
+}
+
+const key_row& row(std::int16_t key)
+{
+    return console::find_key(key);
+}
+
+bool two_code(std::int16_t code)
+{
+    return code >= 256;
+}
+
+}  // namespace
+
+TEST(KeyTable, EveryKeyHasOneRowAndTheEndRowHasNoCode)
+{
+    std::set<std::int16_t> seen;
+    const key_row* r = key_table;
+    for (; r->key != -1; ++r)
+        EXPECT_TRUE(seen.insert(r->key).second) << "key " << r->key << " has two rows";
+    EXPECT_EQ(seen.size(), 89u);
+    for (std::int16_t key = keys::backspace; key <= keys::pad_slash; ++key)
+        EXPECT_EQ(seen.count(key), 1u) << "key " << key;
+    EXPECT_EQ(r->alone, -1);
+    EXPECT_EQ(r->shift, -1);
+    EXPECT_EQ(r->ctrl, -1);
+    EXPECT_EQ(r->alt, -1);
+    EXPECT_EQ(&console::find_key(keys::none), r);
+}
+
+// Exactly these cells have no code; every other cell has one, and every code
+// is a single code 1 to 255 or a two-code key whose second code is 1 to 255.
+TEST(KeyTable, CellsWithoutACode)
+{
+    std::set<std::pair<std::int16_t, column>> none;
+    for (std::int16_t digit = keys::digit_0; digit <= keys::digit_9; ++digit)
+        if (digit != keys::digit_2 && digit != keys::digit_6)
+            none.insert({digit, column::ctrl});
+    for (std::int16_t key : {keys::grave, keys::equals, keys::semicolon, keys::apostrophe, keys::comma,
+                             keys::period, keys::slash})
+        none.insert({key, column::ctrl});
+    for (std::int16_t digit = keys::pad_0; digit <= keys::pad_9; ++digit)
+        none.insert({digit, column::alt});
+    ASSERT_EQ(none.size(), 25u);
+
+    for (const key_row* r = key_table; r->key != -1; ++r) {
+        for (const column col : columns) {
+            const std::int16_t code = console::cell(*r, col);
+            if (none.count({r->key, col})) {
+                EXPECT_EQ(code, -1) << "key " << r->key << " " << name(col);
+                continue;
+            }
+            const int value = two_code(code) ? code - 256 : code;
+            EXPECT_TRUE(value >= 1 && value <= 255 && code < 512)
+                << "key " << r->key << " " << name(col) << " gives " << code;
+        }
+    }
+}
+
+TEST(KeyTable, Letters)
+{
+    // Alt with a letter: the letter's position, counted along the rows of
+    // the keyboard.
+    const std::pair<const char*, int> rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+    for (const auto& [letters, first] : rows) {
+        for (int i = 0; letters[i]; ++i) {
+            const int letter = letters[i] - 'a';
+            const key_row& r = row(static_cast<std::int16_t>(keys::a + letter));
+            SCOPED_TRACE(std::string(1, letters[i]));
+            EXPECT_EQ(r.alone, 'a' + letter);
+            EXPECT_EQ(r.shift, 'A' + letter);
+            EXPECT_EQ(r.ctrl, 1 + letter);
+            EXPECT_EQ(r.alt, 256 + first + i);
+        }
+    }
+    EXPECT_EQ(row(keys::c).ctrl, 3);
+}
+
+TEST(KeyTable, KeysThatTypeCharacters)
+{
+    const struct {
+        std::int16_t first, last;
+        const char* alone;
+    } runs[] = {
+        {keys::digit_0, keys::digit_9, "0123456789"},
+        {keys::grave, keys::slash, "`-=[]\\;',./"},
+        {keys::pad_0, keys::pad_9, "0123456789"},
+        {keys::pad_star, keys::pad_slash, "*+-./"},
+    };
+    for (const auto& run : runs)
+        for (std::int16_t key = run.first; key <= run.last; ++key)
+            EXPECT_EQ(row(key).alone, run.alone[key - run.first]) << "key " << key;
+
+    const std::string shifted = ")!@#$%^&*(";
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(row(static_cast<std::int16_t>(keys::digit_0 + d)).shift, shifted[d]) << "digit " << d;
+
+    const struct {
+        std::int16_t key;
+        column col;
+        int code;
+    } own[] = {
+        {keys::enter, column::alone, 13}, {keys::enter, column::shift, 13}, {keys::enter, column::ctrl, 10},
+        {keys::esc, column::alone, 27},   {keys::backspace, column::alone, 8}, {keys::tab, column::alone, 9},
+        {keys::space, column::alone, 32}, {keys::space, column::alt, 32},
+    };
+    for (const auto& k : own)
+        EXPECT_EQ(console::cell(row(k.key), k.col), k.code) << "key " << k.key << " " << name(k.col);
+}
+
+TEST(KeyTable, TwoCodeKeys)
+{
+    // The PC keyboard's second codes of the keys alone.
+    const std::pair<std::int16_t, int> second[] = {
+        {keys::f1, 59},       {keys::f2, 60},     {keys::f3, 61},      {keys::f4, 62},
+        {keys::f5, 63},       {keys::f6, 64},     {keys::f7, 65},      {keys::f8, 66},
+        {keys::f9, 67},       {keys::f10, 68},    {keys::f11, 133},    {keys::f12, 134},
+        {keys::home, 71},     {keys::up, 72},     {keys::page_up, 73}, {keys::left, 75},
+        {keys::right, 77},    {keys::end, 79},    {keys::down, 80},    {keys::page_down, 81},
+        {keys::insert, 82},   {keys::del, 83},
+    };
+    for (const auto& [key, code] : second) {
+        const key_row& r = row(key);
+        EXPECT_EQ(r.alone, 256 + code) << "key " << key;
+        // With any modifier these keys still give two codes.
+        for (const column col : columns)
+            EXPECT_TRUE(two_code(console::cell(r, col))) << "key " << key << " " << name(col);
+    }
+
+    // Every Alt combination is a two-code key, but Alt with Space (32) and
+    // with a keypad digit (none).
+    for (const key_row* r = key_table; r->key != -1; ++r) {
+        const bool pad_digit = r->key >= keys::pad_0 && r->key <= keys::pad_9;
+        if (r->key != keys::space && !pad_digit) {
+            EXPECT_TRUE(two_code(r->alt)) << "key " << r->key;
+        }
+    }
+    EXPECT_EQ(row(keys::digit_2).ctrl, 256 + 3);
+}

@@ -1,0 +1,320 @@
+// The key wait on a real terminal: the program on a pseudo-terminal that is
+// its controlling terminal, and getch itself in a child on one. What the
+// terminal's mode is before, during and after the wait, what it echoes, and
+// what is left unread for the shell.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console/getch.h"
+#include "console/terminal.h"
+#include "process.h"
+#include "pty_run.h"
+
+using support::escaped;
+using support::mode_difference;
+using support::pty_run;
+
+namespace {
+
+const char second_label[] = "Temperatura em celsius:";
+
+// The mode the key wait must set: exactly these changes to the mode found.
+termios raw_from(termios t)
+{
+    t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    t.c_iflag &= ~(ICRNL | IXON);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+// Types the entry and waits until the key wait has begun, checking the mode
+// it set.
+void reach_key_wait(pty_run& run, const termios& before, const char* entry = "98.6\r")
+{
+    run.type(entry);
+    ASSERT_TRUE(run.wait_for_output(second_label)) << escaped(run.screen());
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
+}
+
+std::string after_label(const pty_run& run)
+{
+    const auto at = run.screen().find(second_label);
+    return at == std::string::npos ? "" : run.screen().substr(at + sizeof second_label - 1);
+}
+
+bool exited(int status)
+{
+    return status != -1 && WIFEXITED(status);
+}
+
+bool killed_by(int status, int signal)
+{
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+// A signal ignored in this process while a run starts, as nohup does.
+class ignoring {
+public:
+    explicit ignoring(int signal) : signal_(signal) { previous_ = std::signal(signal, SIG_IGN); }
+    ~ignoring() { std::signal(signal_, previous_); }
+
+private:
+    int signal_;
+    void (*previous_)(int);
+};
+
+}  // namespace
+
+// Neither the Enter of the entry nor text left on its line after the number
+// ends the wait.
+TEST(KeyWait, AKeyEndsItUnechoedAndTheEntryLineDoesNot)
+{
+    for (const char* entry : {"98.6\r", "100 abc\r"}) {
+        SCOPED_TRACE(escaped(entry));
+        pty_run run;
+        const termios before = run.mode();
+        reach_key_wait(run, before, entry);
+        run.type("k");
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status)) << status;
+        EXPECT_EQ(after_label(run).find('k'), std::string::npos) << escaped(run.screen());
+        // Had the entry's line ended the wait, the k would still be there.
+        EXPECT_EQ(escaped(run.take_unread_input()), "");
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)
+{
+    pty_run run;
+    const termios before = run.mode();
+    run.type("98.6\rk");
+    const int status = run.wait();
+    EXPECT_TRUE(exited(status)) << status;
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// Every press is taken whole, presses without a code are skipped, and
+// nothing typed after the press that ends the wait is taken from the shell.
+TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
+{
+    const struct {
+        int line;
+        const char* keys;
+        const char* left;
+    } rows[] = {
+        {__LINE__, "k", ""},
+        {__LINE__, "\x03", ""},  // Ctrl+C: a key, the run goes on to its end
+        {__LINE__, "\r", ""},
+        {__LINE__, "\x1b", ""},  // Esc alone, once the wait for more has passed
+        {__LINE__, "\x1bx", ""},
+        {__LINE__, "\x1b[A", ""},
+        {__LINE__, "\x1bOH", ""},
+        {__LINE__, "\x1b[1;5C", ""},
+        {__LINE__, "\x1b[15~", ""},
+        {__LINE__, "\x1b[[A", ""},
+        {__LINE__, "\xc3\xa9", ""},
+        {__LINE__, "\x1b[Ak", "k"},
+        {__LINE__, "\xc3\xa9" "k", "k"},
+        {__LINE__, "\x1b[99zk", ""},        // a sequence of no key: skipped, k ends the wait
+        {__LINE__, "\x1b\x1bOpk", ""},      // Alt with keypad 0 has no code
+        {__LINE__, "\x1b[M !!k", ""},       // a mouse report
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
+        pty_run run;
+        const termios before = run.mode();
+        reach_key_wait(run, before);
+        run.type(r.keys);
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status)) << status;
+        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+TEST(KeyWait, CtrlCDuringTheEntryEndsTheRunBySigint)
+{
+    pty_run run;
+    const termios before = run.mode();
+    ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+    run.type("98\x03");
+    EXPECT_TRUE(killed_by(run.wait(), SIGINT));
+    EXPECT_EQ(run.screen().find(second_label), std::string::npos) << escaped(run.screen());
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// The mode found is put back as it was, not as a terminal usually has it.
+TEST(KeyWait, AnUnusualModeIsPutBackExactly)
+{
+    pty_run run;
+    termios unusual = run.mode();
+    unusual.c_iflag &= ~(ICRNL | IXON);
+    unusual.c_iflag |= IXANY | IGNBRK;
+    unusual.c_lflag &= ~(IEXTEN | ECHOCTL);
+    unusual.c_cc[VMIN] = 5;
+    unusual.c_cc[VTIME] = 7;
+    unusual.c_cc[VINTR] = 0x07;
+    run.set_mode(unusual);
+    const termios before = run.mode();
+    // Without CR-to-LF translation, only a line feed ends the entry's line.
+    reach_key_wait(run, before, "98.6\n");
+    run.type("k");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+TEST(KeyWait, EntryFromAPipeKeyFromTheTerminal)
+{
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    pty_run run(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    const termios before = run.mode();
+    ASSERT_EQ(::write(pipe_fds[1], "212\n", 4), 4);
+    ::close(pipe_fds[1]);
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    run.type("k");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// Ended from outside during the wait, the run puts the mode back and then
+// ends by the signal, as it would have.
+TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
+{
+    // SIGQUIT's default action would leave a core file behind.
+    const rlimit no_core{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        pty_run run;
+        const termios before = run.mode();
+        reach_key_wait(run, before);
+        ASSERT_EQ(::kill(run.pid(), signal), 0);
+        const int status = run.wait();
+        EXPECT_TRUE(killed_by(status, signal)) << status;
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Started with SIGHUP ignored (nohup), the run ignores it during the wait too.
+TEST(KeyWait, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    std::unique_ptr<pty_run> run;
+    {
+        const ignoring hangup(SIGHUP);
+        run = std::make_unique<pty_run>();
+    }
+    const termios before = run->mode();
+    reach_key_wait(*run, before);
+    ASSERT_EQ(::kill(run->pid(), SIGHUP), 0);
+    run->type("k");
+    const int status = run->wait();
+    EXPECT_TRUE(exited(status)) << status;
+    EXPECT_EQ(mode_difference(run->mode(), before), "");
+}
+
+TEST(KeyWait, WithoutATerminalThereIsNoWait)
+{
+    // The run has no controlling terminal; a wait would end in the timeout.
+    const auto run = support::run_detached("98.6\n");
+    EXPECT_TRUE(exited(run.status)) << run.status;
+}
+
+namespace {
+
+// The signals caught and ignored by a process, as bit masks by number.
+struct dispositions {
+    unsigned long long caught = 0, ignored = 0;
+};
+
+dispositions dispositions_of(pid_t pid)
+{
+    dispositions d;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            d.caught = std::stoull(line.substr(7), nullptr, 16);
+        if (line.rfind("SigIgn:", 0) == 0)
+            d.ignored = std::stoull(line.substr(7), nullptr, 16);
+    }
+    return d;
+}
+
+bool has(unsigned long long mask, int signal)
+{
+    return mask >> (signal - 1) & 1;
+}
+
+void say(const std::string& text)
+{
+    ::write(1, text.data(), text.size());
+}
+
+std::string name(void (*handler)(int))
+{
+    return handler == SIG_DFL ? "default" : handler == SIG_IGN ? "ignored" : "handler";
+}
+
+}  // namespace
+
+// getch itself on a terminal: the codes it returns, the second code of a
+// two-code key returned without a wait, the signals as they were after
+// each wait, and no wait once the terminal is closed.
+TEST(Getch, OnATerminal)
+{
+    const struct {
+        const char* keys;  // nullptr: a pending second code, nothing typed
+        const char* said;
+    } steps[] = {
+        {"k", "107;"},       {"\r", "13;"},        {"\x03", "3;"},   {"\x1b", "27;"},
+        {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
+        {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
+    };
+    const auto child = [&steps] {
+        std::signal(SIGHUP, SIG_IGN);
+        console::open_terminal();
+        for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+            say(std::to_string(getch()) + ";");
+            struct sigaction term, hup, quit;
+            ::sigaction(SIGTERM, nullptr, &term);
+            ::sigaction(SIGHUP, nullptr, &hup);
+            ::sigaction(SIGQUIT, nullptr, &quit);
+            if (term.sa_handler != SIG_DFL || hup.sa_handler != SIG_IGN || quit.sa_handler != SIG_DFL)
+                say("after the wait SIGTERM " + name(term.sa_handler) + ", SIGHUP " + name(hup.sa_handler) +
+                    ", SIGQUIT " + name(quit.sa_handler) + ";");
+        }
+        console::close_terminal();
+        say(std::to_string(getch()) + "|");
+        return 0;
+    };
+    pty_run run(child);
+    std::string expected;
+    for (const auto& step : steps) {
+        if (step.keys) {
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            const dispositions d = dispositions_of(run.pid());
+            EXPECT_TRUE(has(d.caught, SIGTERM) && has(d.caught, SIGQUIT) && !has(d.caught, SIGHUP));
+            EXPECT_TRUE(has(d.ignored, SIGHUP));
+            run.type(step.keys);
+        }
+        expected += step.said;
+        ASSERT_TRUE(run.wait_for_output(expected, 5000)) << escaped(run.screen()) << " for " << escaped(expected);
+    }
+    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
+    EXPECT_TRUE(exited(run.wait()));
+}
