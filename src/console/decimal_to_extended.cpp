@@ -1,0 +1,86 @@
+#include "decimal_to_extended.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace console {
+
+// 0x1.173b4512a88a8d0ap-8192, as MPFR rounds 10^-2466 to 64 bits.
+const ftoc::extended ten_to_minus_2466 = ftoc::extended_from_bits(0x1FFF, 0x8B9DA28954454685);
+
+namespace {
+
+const ftoc::extended one = ftoc::extended(1);
+const ftoc::extended ten = ftoc::extended(10);
+
+// 10^m by square-and-multiply, every product rounded. For the m that reach
+// it (at most 4932) neither P nor Q ever leaves the finite range: Q stops
+// at 10^4096.
+ftoc::extended power_of_ten(std::int32_t m)
+{
+    ftoc::extended p = one;
+    ftoc::extended q = ten;
+    while (m > 0) {
+        if (m % 2 != 0)
+            p *= q;
+        m /= 2;
+        if (m > 0)
+            q *= q;
+    }
+    return p;
+}
+
+// Whether x × p, rounded, would be beyond the largest finite value. Both
+// factors are at least 1 here, so scaling each down by 2^8192 is exact and
+// leaves the product's rounding where it was, only 2^16384 lower: the real
+// product overflows exactly when the scaled one rounds to 1 or more (just
+// below 1 it would round to the largest finite value, scaled).
+bool product_overflows(ftoc::extended x, ftoc::extended p)
+{
+    const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(0x3FFF - 8192, 0x8000000000000000);
+    return (x * two_to_minus_8192) * (p * two_to_minus_8192) >= one;
+}
+
+// Steps from an accumulator other than zero and its decimal exponent k to
+// the value, every test before the operation that could overflow.
+ftoc::extended scaled(ftoc::extended x, std::int32_t k)
+{
+    const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
+
+    // Very small: one factor of 10^-2466 first, so that the power left to
+    // divide by stays finite; what is still below 10^-4931 after it is
+    // beneath the smallest subnormal.
+    if (k <= -4931) {
+        x *= ten_to_minus_2466;
+        k += 2466;
+        if (k < -4931)
+            return ftoc::extended(0);
+    }
+    // Very large: beyond any finite result, whatever the mantissa.
+    if (k > 4932)
+        return largest_double;
+    if (k < 0)
+        return x / power_of_ten(-k);
+    if (k > 0) {
+        const ftoc::extended p = power_of_ten(k);
+        return product_overflows(x, p) ? largest_double : x * p;
+    }
+    return x;
+}
+
+}  // namespace
+
+ftoc::extended decimal_to_extended::value(bool negative) const
+{
+    // The exponent part moves the decimal exponent, which then stays within
+    // ±493200: far beyond any finite result, and never near overflowing.
+    const std::int64_t moved = std::int64_t{exponent_} + (exponent_negative_ ? -exponent_part_ : exponent_part_);
+    const std::int32_t k = static_cast<std::int32_t>(moved < -493200 ? -493200 : moved > 493200 ? 493200 : moved);
+
+    // Zero stays zero whatever the exponent; the sign comes last, so that
+    // -0 is negative zero.
+    const ftoc::extended x = accumulator_ == ftoc::extended(0) ? accumulator_ : scaled(accumulator_, k);
+    return negative ? -x : x;
+}
+
+}  // namespace console
