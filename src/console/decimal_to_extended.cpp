@@ -70,6 +70,18 @@ ftoc::extended scaled(ftoc::extended x, std::int32_t k)
 
 }  // namespace
 
+// An integer below 2^64 is exact in the extended format: its bits shifted
+// up to the explicit integer bit, with the matching exponent.
+ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
+{
+    if (n == 0)
+        return ftoc::extended(0);
+    std::uint16_t exponent = 0x3FFF + 63;
+    for (; (n >> 63) == 0; n <<= 1)
+        --exponent;
+    return ftoc::extended_from_bits(exponent, n);
+}
+
 ftoc::extended decimal_to_extended::value(bool negative) const
 {
     // The exponent part moves the decimal exponent, which then stays within
@@ -79,7 +91,8 @@ ftoc::extended decimal_to_extended::value(bool negative) const
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.
-    const ftoc::extended x = accumulator_ == ftoc::extended(0) ? accumulator_ : scaled(accumulator_, k);
+    const ftoc::extended a = accumulator();
+    const ftoc::extended x = a == ftoc::extended(0) ? a : scaled(a, k);
     return negative ? -x : x;
 }
 

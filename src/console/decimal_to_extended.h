@@ -51,16 +51,40 @@ public:
 private:
     bool accumulate(int d)
     {
-        // Above max/10 (which is exact) the product by 10 alone is beyond
-        // the largest finite value; at or below it the product is at most
-        // that value, and adding a digit moves it by less than half a unit.
-        const ftoc::extended carry_limit = ftoc::extended_max / ftoc::extended(10);
-        if (accumulator_ > carry_limit)
-            return false;
-        accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);
-        return true;
+        // While the accumulator is an integer below 2^64 the multiply-add
+        // is exact in a 64-bit significand: nothing rounds, and a machine
+        // integer does the same work in a fraction of the time.
+        if (stage_ == exact) {
+            if (exact_ < exact_limit) {
+                exact_ = exact_ * 10 + static_cast<unsigned>(d);
+                return true;
+            }
+            accumulator_ = to_extended(exact_);
+            stage_ = rounded;
+        }
+        if (stage_ == rounded) {
+            // Above max/10 (which is exact) the product by 10 alone is
+            // beyond the largest finite value; at or below it the product
+            // is at most that value, and adding a digit moves it by less
+            // than half a unit.
+            const ftoc::extended carry_limit = ftoc::extended_max / ftoc::extended(10);
+            if (!(accumulator_ > carry_limit)) {
+                accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);
+                return true;
+            }
+            stage_ = full;
+        }
+        return false;
     }
 
+    static ftoc::extended to_extended(std::uint64_t n);
+    ftoc::extended accumulator() const { return stage_ == exact ? to_extended(exact_) : accumulator_; }
+
+    // exact_ × 10 + 9 stays below 2^64.
+    static constexpr std::uint64_t exact_limit = 1844674407370955161;
+
+    enum { exact, rounded, full } stage_ = exact;
+    std::uint64_t exact_ = 0;
     ftoc::extended accumulator_ = ftoc::extended(0);
     std::int32_t exponent_ = 0;       // the decimal exponent, saturating
     std::int32_t exponent_part_ = 0;  // at most 493199
