@@ -30,11 +30,13 @@ ftoc::extended power_of_ten(std::int32_t m)
     return p;
 }
 
-// Whether x × p, rounded, would be beyond the largest finite value. Both
-// factors are at least 1 here, so scaling each down by 2^8192 is exact and
-// leaves the product's rounding where it was, only 2^16384 lower: the real
-// product overflows exactly when the scaled one rounds to 1 or more (just
-// below 1 it would round to the largest finite value, scaled).
+// Whether x × p, rounded, would be beyond the largest finite value. Here x
+// is a whole number of at least 1 and p a power of ten, so scaling each
+// down by 2^8192 is exact (both stay normal) and moves the product's
+// rounding 2^16384 lower without changing it: the real product overflows
+// exactly when the scaled one rounds to 1 or more. Just below 1 it rounds
+// to the largest finite value, scaled; a tie there rounds up to 1, as the
+// real product's tie rounds up to infinity.
 bool product_overflows(ftoc::extended x, ftoc::extended p)
 {
     const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(0x3FFF - 8192, 0x8000000000000000);
