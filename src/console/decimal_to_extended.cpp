@@ -84,17 +84,17 @@ ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
     return ftoc::extended_from_bits(exponent, n);
 }
 
-ftoc::extended decimal_to_extended::value(bool negative) const
+ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int32_t exponent,
+                                            std::int32_t exponent_part, bool negative)
 {
     // The exponent part moves the decimal exponent, which then stays within
     // ±493200: far beyond any finite result, and never near overflowing.
-    const std::int64_t moved = std::int64_t{exponent_} + (exponent_negative_ ? -exponent_part_ : exponent_part_);
+    const std::int64_t moved = std::int64_t{exponent} + exponent_part;
     const std::int32_t k = static_cast<std::int32_t>(moved < -493200 ? -493200 : moved > 493200 ? 493200 : moved);
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.
-    const ftoc::extended a = accumulator();
-    const ftoc::extended x = a == ftoc::extended(0) ? a : scaled(a, k);
+    const ftoc::extended x = accumulator == ftoc::extended(0) ? accumulator : scaled(accumulator, k);
     return negative ? -x : x;
 }
 

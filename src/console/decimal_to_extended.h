@@ -45,8 +45,14 @@ public:
 
     void exponent_negative() { exponent_negative_ = true; }
 
-    // The number's value, negated for an entry that began with "-".
-    ftoc::extended value(bool negative) const;
+    // The number's value, negated for an entry that began with "-". Only
+    // values leave this object, never its address, so that the scan can
+    // keep it in registers.
+    ftoc::extended value(bool negative) const
+    {
+        return convert(stage_ == exact ? to_extended(exact_) : accumulator_, exponent_,
+                       exponent_negative_ ? -exponent_part_ : exponent_part_, negative);
+    }
 
 private:
     bool accumulate(int d)
@@ -78,7 +84,8 @@ private:
     }
 
     static ftoc::extended to_extended(std::uint64_t n);
-    ftoc::extended accumulator() const { return stage_ == exact ? to_extended(exact_) : accumulator_; }
+    static ftoc::extended convert(ftoc::extended accumulator, std::int32_t exponent, std::int32_t exponent_part,
+                                  bool negative);
 
     // exact_ × 10 + 9 stays below 2^64.
     static constexpr std::uint64_t exact_limit = 1844674407370955161;
