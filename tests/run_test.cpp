@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "process.h"
+#include "pty_run.h"
 
 using support::escaped;
 using support::run_detached;
@@ -19,11 +20,29 @@ TEST(Run, GoodEntryWithoutTerminal)
 
 TEST(Run, FailedEntryStillConvertsAndEndsWithStatusOne)
 {
-    for (const char* input : {"", "  \n\n"}) {
+    for (const char* input : {"", "  \n\n", "abc\n"}) {
         const auto run = run_detached(input);
         EXPECT_EQ(escaped(run.output), escaped("\r\nTemperatura em Ferenhiet:\t\r\nTemperatura em celsius:\t+NAN"))
             << "input " << escaped(input);
         ASSERT_TRUE(WIFEXITED(run.status)) << "input " << escaped(input);
         EXPECT_EQ(WEXITSTATUS(run.status), 1) << "input " << escaped(input);
     }
+}
+
+// On a terminal the entry is the terminal's own edited line: an erased
+// character never reaches the program, the echo is the terminal's, and
+// Enter ends the entry without waiting for more.
+TEST(Run, TypedEntryIsTheEditedLine)
+{
+    support::pty_run run;
+    ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+    run.type("99\x7f" "8.6\r");
+    // 37 is 98.6 °F: the erased 9 never arrived.
+    ASSERT_TRUE(run.wait_for_output("celsius:\t37")) << escaped(run.screen());
+    EXPECT_EQ(run.screen().find("99"), run.screen().find("Ferenhiet:\t") + 11) << escaped(run.screen());
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    run.type("x");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

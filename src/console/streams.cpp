@@ -5,17 +5,25 @@
 #include <locale>
 #include <unistd.h>
 
+#include "number_reader.h"
 #include "number_writer.h"
+#include "stdin_buffer.h"
 #include "stdout_buffer.h"
 
 namespace console {
 
 namespace {
+std::streambuf* library_input;
 std::streambuf* saved_cout_buffer = nullptr;
 }
 
 void setup_streams()
 {
+    // cin reads descriptor 0 as text and numbers by the system's rules.
+    static stdin_buffer input(0);
+    library_input = std::cin.rdbuf(&input);
+    std::cin.imbue(entry_locale());
+
     // A pipe whose reader has gone must fail the write like any other
     // unwritable output, not end the run by a signal before the key wait.
     std::signal(SIGPIPE, SIG_IGN);
@@ -44,6 +52,9 @@ void finish_streams()
     std::cout.rdbuf()->pubsync();
     std::cout.rdbuf(saved_cout_buffer);
     saved_cout_buffer = nullptr;
+    // cin's buffer and facet end with the run: leave cin as it was before.
+    std::cin.imbue(std::locale::classic());
+    std::cin.rdbuf(library_input);
 }
 
 }  // namespace console

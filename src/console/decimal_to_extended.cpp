@@ -1,0 +1,101 @@
+#include "decimal_to_extended.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace console {
+
+// 0x1.173b4512a88a8d0ap-8192, as MPFR rounds 10^-2466 to 64 bits.
+const ftoc::extended ten_to_minus_2466 = ftoc::extended_from_bits(0x1FFF, 0x8B9DA28954454685);
+
+namespace {
+
+const ftoc::extended one = ftoc::extended(1);
+const ftoc::extended ten = ftoc::extended(10);
+
+// 10^m by square-and-multiply, every product rounded. For the m that reach
+// it (at most 4932) neither P nor Q ever leaves the finite range: Q stops
+// at 10^4096.
+ftoc::extended power_of_ten(std::int32_t m)
+{
+    ftoc::extended p = one;
+    ftoc::extended q = ten;
+    while (m > 0) {
+        if (m % 2 != 0)
+            p *= q;
+        m /= 2;
+        if (m > 0)
+            q *= q;
+    }
+    return p;
+}
+
+// Whether x × p, rounded, would be beyond the largest finite value. Here x
+// is a whole number of at least 1 and p a power of ten, so scaling each
+// down by 2^8192 is exact (both stay normal) and moves the product's
+// rounding 2^16384 lower without changing it: the real product overflows
+// exactly when the scaled one rounds to 1 or more. Just below 1 it rounds
+// to the largest finite value, scaled; a tie there rounds up to 1, as the
+// real product's tie rounds up to infinity.
+bool product_overflows(ftoc::extended x, ftoc::extended p)
+{
+    const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(0x3FFF - 8192, 0x8000000000000000);
+    return (x * two_to_minus_8192) * (p * two_to_minus_8192) >= one;
+}
+
+// Steps from an accumulator other than zero and its decimal exponent k to
+// the value, every test before the operation that could overflow.
+ftoc::extended scaled(ftoc::extended x, std::int32_t k)
+{
+    const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
+
+    // Very small: one factor of 10^-2466 first, so that the power left to
+    // divide by stays finite; what is still below 10^-4931 after it is
+    // beneath the smallest subnormal.
+    if (k <= -4931) {
+        x *= ten_to_minus_2466;
+        k += 2466;
+        if (k < -4931)
+            return ftoc::extended(0);
+    }
+    // Very large: beyond any finite result, whatever the mantissa.
+    if (k > 4932)
+        return largest_double;
+    if (k < 0)
+        return x / power_of_ten(-k);
+    if (k > 0) {
+        const ftoc::extended p = power_of_ten(k);
+        return product_overflows(x, p) ? largest_double : x * p;
+    }
+    return x;
+}
+
+}  // namespace
+
+// An integer below 2^64 is exact in the extended format: its bits shifted
+// up to the explicit integer bit, with the matching exponent.
+ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
+{
+    if (n == 0)
+        return ftoc::extended(0);
+    std::uint16_t exponent = 0x3FFF + 63;
+    for (; (n >> 63) == 0; n <<= 1)
+        --exponent;
+    return ftoc::extended_from_bits(exponent, n);
+}
+
+ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int32_t exponent,
+                                            std::int32_t exponent_part, bool negative)
+{
+    // The exponent part moves the decimal exponent, which then stays within
+    // ±493200: far beyond any finite result, and never near overflowing.
+    const std::int64_t moved = std::int64_t{exponent} + exponent_part;
+    const std::int32_t k = static_cast<std::int32_t>(moved < -493200 ? -493200 : moved > 493200 ? 493200 : moved);
+
+    // Zero stays zero whatever the exponent; the sign comes last, so that
+    // -0 is negative zero.
+    const ftoc::extended x = accumulator == ftoc::extended(0) ? accumulator : scaled(accumulator, k);
+    return negative ? -x : x;
+}
+
+}  // namespace console

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "extended.h"
+
+namespace console {
+
+// The extended value nearest to 10^-2466, which brings the smallest
+// mantissas back into the range where 10^|k| can still be built.
+extern const ftoc::extended ten_to_minus_2466;
+
+// Decimal text to an extended value, one digit at a time as the scan reads
+// it: constant memory and one pass for a mantissa of any length. Every
+// operation rounds to the extended format, nearest-even.
+class decimal_to_extended {
+public:
+    // Accumulator × 10 + d, unless that would carry the accumulator past
+    // the largest finite extended value: then the digit is left out, and
+    // the value it stood for is far below the accumulator's last bit. A
+    // left-out integer digit still multiplies the number by ten, through
+    // the decimal exponent; a left-out fraction digit changes nothing.
+    void integer_digit(int d)
+    {
+        if (accumulate(d))
+            return;
+        if (exponent_ < std::numeric_limits<std::int32_t>::max())
+            ++exponent_;
+    }
+
+    void fraction_digit(int d)
+    {
+        if (accumulate(d) && exponent_ > std::numeric_limits<std::int32_t>::min())
+            --exponent_;
+    }
+
+    // The exponent part: later digits are read but no longer change the
+    // value once it has reached 49320, far beyond any finite result.
+    void exponent_digit(int d)
+    {
+        if (exponent_part_ < 49320)
+            exponent_part_ = exponent_part_ * 10 + d;
+    }
+
+    void exponent_negative() { exponent_negative_ = true; }
+
+    // The number's value, negated for an entry that began with "-". Only
+    // values leave this object, never its address, so that the scan can
+    // keep it in registers.
+    ftoc::extended value(bool negative) const
+    {
+        return convert(stage_ == exact ? to_extended(exact_) : accumulator_, exponent_,
+                       exponent_negative_ ? -exponent_part_ : exponent_part_, negative);
+    }
+
+private:
+    bool accumulate(int d)
+    {
+        // While the accumulator is an integer below 2^64 the multiply-add
+        // is exact in a 64-bit significand: nothing rounds, and a machine
+        // integer does the same work in a fraction of the time.
+        if (stage_ == exact) {
+            if (exact_ < exact_limit) {
+                exact_ = exact_ * 10 + static_cast<unsigned>(d);
+                return true;
+            }
+            accumulator_ = to_extended(exact_);
+            stage_ = rounded;
+        }
+        if (stage_ == rounded) {
+            // Above max/10 (which is exact) the product by 10 alone is
+            // beyond the largest finite value; at or below it the product
+            // is at most that value, and adding a digit moves it by less
+            // than half a unit.
+            const ftoc::extended carry_limit = ftoc::extended_max / ftoc::extended(10);
+            if (!(accumulator_ > carry_limit)) {
+                accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);
+                return true;
+            }
+            stage_ = full;
+        }
+        return false;
+    }
+
+    static ftoc::extended to_extended(std::uint64_t n);
+    static ftoc::extended convert(ftoc::extended accumulator, std::int32_t exponent, std::int32_t exponent_part,
+                                  bool negative);
+
+    // exact_ × 10 + 9 stays below 2^64.
+    static constexpr std::uint64_t exact_limit = 1844674407370955161;
+
+    enum { exact, rounded, full } stage_ = exact;
+    std::uint64_t exact_ = 0;
+    ftoc::extended accumulator_ = ftoc::extended(0);
+    std::int32_t exponent_ = 0;       // the decimal exponent, saturating
+    std::int32_t exponent_part_ = 0;  // at most 493199
+    bool exponent_negative_ = false;
+};
+
+}  // namespace console

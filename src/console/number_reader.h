@@ -1,0 +1,37 @@
+#pragma once
+
+#include <ios>
+#include <locale>
+
+#include "extended.h"
+
+namespace console {
+
+// The system's own reading of a decimal number, installed on cin's locale:
+// an optional sign, digits with an optional ".", an optional exponent. It
+// consumes only what belongs to the number and never backs up; it knows
+// no locale's decimal point, no grouping, no hexadecimal and no words.
+// Success never sets eofbit; a failure sets failbit (and eofbit when end
+// of input stopped it) and leaves the destination untouched.
+class number_reader : public std::num_get<char> {
+public:
+    explicit number_reader(std::size_t refs = 0) : std::num_get<char>(refs) {}
+
+protected:
+    // The number as an extended value.
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& str, std::ios_base::iostate& err,
+                     long double& v) const override;
+    // The extended value, narrowed to binary64.
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& str, std::ios_base::iostate& err,
+                     double& v) const override;
+
+private:
+    static iter_type read_extended(iter_type in, iter_type end, std::ios_base::iostate& err, ftoc::extended& v);
+};
+
+// The locale for reading the entry: the classic one, whose whitespace is
+// HT, LF, VT, FF, CR and space and nothing else, with number_reader for
+// numbers. Its facet lives until the process ends.
+std::locale entry_locale();
+
+}  // namespace console

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <streambuf>
+
+namespace console {
+
+// Standard input read as text: blocking reads of at most 512 bytes from a
+// descriptor, every CR removed wherever it stands, and a byte 0x1A ending the
+// input for good. The terminal's line editing and echo are left as they are.
+class stdin_buffer : public std::streambuf {
+public:
+    static constexpr int block_size = 512;
+
+    explicit stdin_buffer(int fd);
+
+protected:
+    int_type underflow() override;
+
+private:
+    // One platform read into block_, retried when a signal interrupts it;
+    // the count of bytes read, or 0 at end of input or on failure.
+    int read_block();
+
+    int fd_;
+    bool ended_ = false;  // a 0x1A was read: no later read asks the platform
+    char block_[block_size];
+};
+
+}  // namespace console

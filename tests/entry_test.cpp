@@ -1,0 +1,479 @@
+// The Fahrenheit entry through the program's own pieces: bytes go into a
+// real pipe, the standard input buffer reads them in text mode, and cin's
+// number reader stores the double. Expected values are bit patterns.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <mpfr.h>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include <unistd.h>
+
+#include "console/decimal_to_extended.h"
+#include "console/number_reader.h"
+#include "console/stdin_buffer.h"
+#include "entry_reference.h"
+#include "mpfr_extended.h"
+#include "process.h"
+
+namespace {
+
+using std::ios_base;
+using support::escaped;
+
+// A NaN that no entry can store: seeing it afterwards means untouched.
+constexpr std::uint64_t untouched = 0x7FF80000DEADBEEF;
+
+constexpr ios_base::iostate good = ios_base::goodbit;
+constexpr ios_base::iostate fail = ios_base::failbit;
+constexpr ios_base::iostate fail_eof = ios_base::failbit | ios_base::eofbit;
+
+std::uint64_t bits(double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+double from_bits(std::uint64_t u)
+{
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+std::string hex(std::uint64_t u)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016" PRIX64, u);
+    return text;
+}
+
+std::string hex(long double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(x), ftoc::significand_of(x));
+    return text;
+}
+
+std::string state_name(ios_base::iostate s)
+{
+    if (s == good)
+        return "good";
+    std::string name;
+    if (s & ios_base::failbit)
+        name += "fail ";
+    if (s & ios_base::eofbit)
+        name += "eof ";
+    if (s & ios_base::badbit)
+        name += "bad ";
+    return name;
+}
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string r;
+    while (n-- > 0)
+        r += s;
+    return r;
+}
+
+// The bytes as a long input shows them in a failure message.
+std::string shown(const std::string& bytes)
+{
+    const std::string e = escaped(bytes);
+    return e.size() <= 80 ? e : e.substr(0, 60) + "...(" + std::to_string(bytes.size()) + " bytes)";
+}
+
+// A pipe holding a few bytes, its write end still open.
+class pipe_input {
+public:
+    explicit pipe_input(const std::string& bytes)
+    {
+        if (::pipe(fds_) != 0)
+            throw std::runtime_error("pipe failed");
+        write(bytes);
+    }
+    ~pipe_input()
+    {
+        close_writer();
+        ::close(fds_[0]);
+    }
+    pipe_input(const pipe_input&) = delete;
+    pipe_input& operator=(const pipe_input&) = delete;
+
+    int reader() const { return fds_[0]; }
+    void write(const std::string& bytes)
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fds_[1], bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    void close_writer()
+    {
+        if (fds_[1] >= 0)
+            ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+
+private:
+    int fds_[2];
+};
+
+struct entry {
+    std::uint64_t stored;
+    ios_base::iostate state;
+    std::string unread;
+};
+
+// cin >> tempf over the given bytes, then everything the buffer still
+// gives until end of input.
+entry enter(int fd)
+{
+    console::stdin_buffer buffer(fd);
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    double tempf = from_bits(untouched);
+    in >> tempf;
+    return {bits(tempf), in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
+}
+
+// Long inputs can exceed what a pipe holds, so the writer runs beside the
+// reader.
+entry enter(const std::string& bytes)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0 && errno != EINTR)
+                break;
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+    });
+    entry e = enter(fds[0]);
+    writer.join();
+    ::close(fds[0]);
+    return e;
+}
+
+struct row {
+    int line;
+    std::string input;
+    std::uint64_t stored;
+    ios_base::iostate state;
+    std::string unread;
+};
+
+void check(const std::vector<row>& rows)
+{
+    for (const row& r : rows) {
+        const entry e = enter(r.input);
+        EXPECT_EQ(hex(e.stored), hex(r.stored)) << "row at line " << r.line << ", input " << shown(r.input);
+        EXPECT_EQ(state_name(e.state), state_name(r.state)) << "row at line " << r.line << ", input " << shown(r.input);
+        EXPECT_EQ(escaped(e.unread), escaped(r.unread)) << "row at line " << r.line << ", input " << shown(r.input);
+    }
+}
+
+}  // namespace
+
+TEST(Entry, EdgeCases)
+{
+    const std::uint64_t largest = 0x7FEFFFFFFFFFFFFF;
+    check({
+        // Accepted forms, and where the scan stops.
+        {__LINE__, "98.6\n", 0x4058A66666666666, good, "\n"},
+        {__LINE__, "  -40\n", 0xC044000000000000, good, "\n"},
+        {__LINE__, "98,6\n", 0x4058800000000000, good, ",6\n"},
+        {__LINE__, "\n\n \t32\n", 0x4040000000000000, good, "\n"},
+        {__LINE__, "\v\f\r5\n", 0x4014000000000000, good, "\n"},
+        {__LINE__, "5.\n", 0x4014000000000000, good, "\n"},
+        {__LINE__, ".5\n", 0x3FE0000000000000, good, "\n"},
+        {__LINE__, "+.5\n", 0x3FE0000000000000, good, "\n"},
+        {__LINE__, "5.e3\n", 0x40B3880000000000, good, "\n"},
+        {__LINE__, "-.5E1\n", 0xC014000000000000, good, "\n"},
+        {__LINE__, "00012.500\n", 0x4029000000000000, good, "\n"},
+        {__LINE__, "1e0000000000000000003\n", 0x408F400000000000, good, "\n"},
+        {__LINE__, "12abc\n", 0x4028000000000000, good, "abc\n"},
+        {__LINE__, "1.2.3\n", 0x3FF3333333333333, good, ".3\n"},
+        {__LINE__, "1e5x\n", 0x40F86A0000000000, good, "x\n"},
+        {__LINE__, "1e+5 \n", 0x40F86A0000000000, good, " \n"},
+        {__LINE__, "0x1A\n", 0x0000000000000000, good, "x1A\n"},
+        {__LINE__, "1\xb2\n", 0x3FF0000000000000, good, "\xb2\n"},
+        // End of input ends a number without touching the state.
+        {__LINE__, "42", 0x4045000000000000, good, ""},
+        {__LINE__, "4.2e1", 0x4045000000000000, good, ""},
+        // Failures: what was consumed stays consumed, tempf untouched.
+        {__LINE__, "1e\n", untouched, fail, "\n"},
+        {__LINE__, "1e+\n", untouched, fail, "\n"},
+        {__LINE__, "1ex\n", untouched, fail, "x\n"},
+        {__LINE__, "1e", untouched, fail_eof, ""},
+        {__LINE__, "1e-", untouched, fail_eof, ""},
+        {__LINE__, ".\n", untouched, fail, "\n"},
+        {__LINE__, ".e5\n", untouched, fail, "e5\n"},
+        {__LINE__, "inf\n", untouched, fail, "inf\n"},
+        {__LINE__, "nan\n", untouched, fail, "nan\n"},
+        {__LINE__, "abc\n", untouched, fail, "abc\n"},
+        {__LINE__, "+-5\n", untouched, fail, "-5\n"},
+        {__LINE__, "- 5\n", untouched, fail, " 5\n"},
+        {__LINE__, "-", untouched, fail_eof, ""},
+        {__LINE__, "\xa0" "5\n", untouched, fail, "\xa0" "5\n"},
+        {__LINE__, "", untouched, fail_eof, ""},
+        {__LINE__, " \n\t\n  ", untouched, fail_eof, ""},
+        // Signs of zero, overflow and underflow.
+        {__LINE__, "-0\n", 0x8000000000000000, good, "\n"},
+        {__LINE__, "0e5000\n", 0x0000000000000000, good, "\n"},
+        {__LINE__, "-0e5000\n", 0x8000000000000000, good, "\n"},
+        {__LINE__, "1e400\n", largest, good, "\n"},
+        {__LINE__, "1e5000\n", largest, good, "\n"},
+        {__LINE__, "-1e400\n", 0xFFEFFFFFFFFFFFFF, good, "\n"},
+        {__LINE__, "1.7976931348623159e308\n", largest, good, "\n"},
+        {__LINE__, "1e-400\n", 0x0000000000000000, good, "\n"},
+        {__LINE__, "-1e-400\n", 0x8000000000000000, good, "\n"},
+        {__LINE__, "4.9e-324\n", 0x0000000000000001, good, "\n"},
+        {__LINE__, "-4.9e-324\n", 0x8000000000000001, good, "\n"},
+        {__LINE__, "2e-324\n", 0x0000000000000000, good, "\n"},
+        {__LINE__, "1e-5000\n", 0x0000000000000000, good, "\n"},
+        // Rounded at every step, so not always the nearest binary64 value.
+        {__LINE__, ".76307e-119\n", 0x2733B451DD2BB5F8, good, "\n"},
+        {__LINE__, "56.e-261\n", 0x0A1B8D7E32BE6397, good, "\n"},
+        // The exponent part stops growing at 49320: here 1e49320 is what
+        // remains of e493205, and it meets 49320 fraction digits.
+        {__LINE__, "0." + std::string(49319, '0') + "1e493205\n", 0x3FF0000000000000, good, "\n"},
+        {__LINE__, "1e" + std::string(40, '9') + "\n", largest, good, "\n"},
+        {__LINE__, "1e-" + std::string(40, '9') + "\n", 0x0000000000000000, good, "\n"},
+        // Mantissas beyond the accumulator's range: digits past it are left
+        // out, integer digits still counting ten each.
+        {__LINE__, "1." + repeat("2345678901", 500) + "\n", 0x3FF3C0CA428C59FB, good, "\n"},
+        {__LINE__, "1." + std::string(5000, '0') + "1\n", 0x3FF0000000000000, good, "\n"},
+        {__LINE__, std::string(5000, '9') + "\n", largest, good, "\n"},
+        {__LINE__, "-1" + std::string(100000, '0') + "\n", 0xFFEFFFFFFFFFFFFF, good, "\n"},
+        {__LINE__, "1" + std::string(5000, '0') + "e-5000\n", 0x3FF0000000000000, good, "\n"},
+        {__LINE__, "0." + std::string(5000, '0') + "1e5000\n", 0x3FB999999999999A, good, "\n"},
+        {__LINE__, std::string(100000, '0') + "7\n", 0x401C000000000000, good, "\n"},
+        // Text mode.
+        {__LINE__, "1\r2\n", 0x4028000000000000, good, "\n"},
+        {__LINE__, "\r\n\r\n98.6\r\n", 0x4058A66666666666, good, "\n"},
+        {__LINE__, "12\x1a" "34\n", 0x4028000000000000, good, ""},
+        {__LINE__, "\x1a" "12\n", untouched, fail_eof, ""},
+        {__LINE__, " \x1a" "12\n", untouched, fail_eof, ""},
+        {__LINE__, "1e\x1a" "5\n", untouched, fail_eof, ""},
+    });
+}
+
+// The reads are 512-byte blocks; a number, a CR or a 0x1A may fall on any
+// boundary, and a block holding nothing but CRs is no end of input.
+TEST(Entry, TextModeAcrossBlocks)
+{
+    check({
+        {__LINE__, std::string(510, ' ') + "98.6\n", 0x4058A66666666666, good, "\n"},
+        {__LINE__, std::string(509, ' ') + "12\r" + "3\n", 0x405EC00000000000, good, "\n"},
+        {__LINE__, std::string(511, ' ') + "\r" + "7\n", 0x401C000000000000, good, "\n"},
+        {__LINE__, std::string(512, '\r') + "5\n", 0x4014000000000000, good, "\n"},
+        {__LINE__, std::string(2000, '\r') + "5\r\n", 0x4014000000000000, good, "\n"},
+        {__LINE__, std::string(600, ' ') + "7\x1a" "8\n", 0x401C000000000000, good, ""},
+        {__LINE__, std::string(1024, ' ') + "\x1a" "8\n", untouched, fail_eof, ""},
+        {__LINE__, "4" + std::string(511, '\r') + "2\n", 0x4045000000000000, good, "\n"},
+    });
+
+    // A number of 3000 digits over six blocks, a CR in each block.
+    std::string digits;
+    for (int i = 0; i < 3000; ++i)
+        digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+    std::string input = "0.";
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        input += (i % 400 == 0 ? "\r" : "") + std::string(1, digits[i]);
+    const entry e = enter(input + "\n");
+    const support::entry_outcome ref = support::reference_entry("0." + digits + "\n");
+    EXPECT_EQ(hex(e.stored), hex(bits(ref.value)));
+    EXPECT_EQ(e.state, good);
+    EXPECT_EQ(escaped(e.unread), "\\n");
+}
+
+// One read takes at most 512 bytes and the scan never asks for the next
+// block once the number has ended: the rest of the first block is all the
+// buffer holds.
+TEST(Entry, ReadsOneBlockOfAtMost512Bytes)
+{
+    pipe_input pipe("5 " + std::string(998, 'x'));
+    console::stdin_buffer buffer(pipe.reader());
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    double tempf = 0;
+    in >> tempf;
+    EXPECT_EQ(tempf, 5);
+    EXPECT_EQ(buffer.in_avail(), 511);
+}
+
+// On a line that has arrived the LF ends the entry; with the writer still
+// open, a further read would block and the test would never end.
+TEST(Entry, DoesNotWaitForAnotherLine)
+{
+    pipe_input pipe("98.6\n");
+    ::alarm(20);  // a hang ends the test instead of stalling the suite
+    console::stdin_buffer buffer(pipe.reader());
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    double tempf = 0;
+    in >> tempf;
+    ::alarm(0);
+    EXPECT_EQ(hex(bits(tempf)), hex(std::uint64_t{0x4058A66666666666}));
+    EXPECT_EQ(in.rdstate(), good);
+    EXPECT_EQ(buffer.in_avail(), 1);
+}
+
+// After a 0x1A every read is end of input, and the platform is not asked:
+// bytes written to the pipe afterwards stay in it.
+TEST(Entry, CtrlZEndsInputForGood)
+{
+    pipe_input pipe("12\x1a" "34\n");
+    ::alarm(20);  // a read that asks the platform would block: fail, not hang
+    console::stdin_buffer buffer(pipe.reader());
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    double tempf = 0;
+    in >> tempf;
+    EXPECT_EQ(tempf, 12);
+    EXPECT_EQ(in.rdstate(), good);
+
+    EXPECT_EQ(buffer.sgetc(), std::char_traits<char>::eof());
+    pipe.write("56\n");
+    EXPECT_EQ(buffer.sgetc(), std::char_traits<char>::eof());
+    ::alarm(0);
+    char left[8] = {};
+    EXPECT_EQ(::read(pipe.reader(), left, sizeof left), 3);
+    EXPECT_STREQ(left, "56\n");
+}
+
+// A read that fails is end of input: here descriptor 0 is a directory.
+TEST(Entry, FailedReadIsEndOfInput)
+{
+    const int dir = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    const entry e = enter(dir);
+    ::close(dir);
+    EXPECT_EQ(hex(e.stored), hex(untouched));
+    EXPECT_EQ(state_name(e.state), state_name(fail_eof));
+}
+
+// A signal that interrupts the blocking read is not end of input.
+TEST(Entry, InterruptedReadIsRetried)
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    action.sa_flags = 0;  // no SA_RESTART: read returns EINTR
+    struct sigaction saved {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &saved), 0);
+
+    pipe_input pipe("");
+    std::atomic<bool> done{false};
+    entry e{};
+    std::thread reader([&] {
+        e = enter(pipe.reader());
+        done = true;
+    });
+    for (int i = 0; i < 20 && !done; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::pthread_kill(reader.native_handle(), SIGUSR1);
+    }
+    pipe.write("42\n");
+    pipe.close_writer();
+    reader.join();
+    ::sigaction(SIGUSR1, &saved, nullptr);
+
+    EXPECT_EQ(hex(e.stored), hex(std::uint64_t{0x4045000000000000}));
+    EXPECT_EQ(e.state, good);
+}
+
+// Whitespace is the six bytes HT, LF, VT, FF, CR and space; every other
+// byte that cannot begin a number is a failure that consumes nothing.
+TEST(Entry, WhitespaceIsSixBytes)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        std::istringstream in(std::string(1, c) + "5");
+        in.imbue(console::entry_locale());
+        double tempf = from_bits(untouched);
+        in >> tempf;
+        const bool space = b == 9 || b == 10 || b == 11 || b == 12 || b == 13 || b == 32;
+        const bool starts = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.';
+        if (space) {
+            EXPECT_EQ(tempf, 5) << "byte " << b;
+            EXPECT_EQ(in.rdstate(), good) << "byte " << b;
+        } else if (!starts) {
+            EXPECT_EQ(hex(bits(tempf)), hex(untouched)) << "byte " << b;
+            EXPECT_EQ(in.rdstate(), fail) << "byte " << b;
+            EXPECT_EQ(in.rdbuf()->sgetc(), b) << "byte " << b;
+        }
+    }
+}
+
+// The product test before the scaling overflows exactly where the rounded
+// product would: a product just above the largest finite value that
+// rounds down to it is kept; one that would round up to infinity gives the
+// largest finite double instead. The long double extraction shows which.
+TEST(Entry, ScalingOverflowIsTheRoundedProducts)
+{
+    const std::uint16_t top = 0x7FFE;
+    const std::uint64_t ones = 0xFFFFFFFFFFFFFFFF;
+    const struct {
+        int line;
+        const char* input;
+        std::uint16_t sign_exponent;
+        std::uint64_t significand;
+    } rows[] = {
+        {__LINE__, "11897314953572317684e4913", top, ones},             // just below
+        {__LINE__, "118973149535723176840e4912", top, ones},            // 0.03 units above
+        {__LINE__, "1189731495357231768350e4911", top, ones},           // 0.37 units above
+        {__LINE__, "11897314953572317685e4913", 0x43FE, 0xFFFFFFFFFFFFF800},   // 1.26 units above
+        {__LINE__, "-11897314953572317685e4913", 0xC3FE, 0xFFFFFFFFFFFFF800},
+        // Here a test against the largest value divided by 10^k, rounded,
+        // would let the product through to infinity.
+        {__LINE__, "11897314953572317684298824e4907", 0x43FE, 0xFFFFFFFFFFFFF800},
+        {__LINE__, "118973149535723176834120e4909", 0x43FE, 0xFFFFFFFFFFFFF800},
+    };
+    for (const auto& r : rows) {
+        std::istringstream in(r.input);
+        in.imbue(console::entry_locale());
+        long double x = 0;
+        in >> x;
+        EXPECT_EQ(hex(x), hex(ftoc::extended_from_bits(r.sign_exponent, r.significand))) << "row at line " << r.line;
+        EXPECT_FALSE(in.fail()) << "row at line " << r.line;
+    }
+}
+
+// The factor of the very small case is the extended value nearest to
+// 10^-2466, as MPFR rounds it.
+TEST(Entry, TenToMinus2466IsNearest)
+{
+    support::extended_range range;
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    mpfr_set_ui(x, 10, MPFR_RNDN);
+    mpfr_pow_si(x, x, -2466, MPFR_RNDN);
+    const long double nearest = mpfr_get_ld(x, MPFR_RNDN);
+    mpfr_clear(x);
+    EXPECT_EQ(hex(static_cast<long double>(console::ten_to_minus_2466)), hex(nearest));
+}
