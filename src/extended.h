@@ -1,8 +1,9 @@
 // The one extended-precision type of the program.
 //
 // Every computation that must round to a 64-bit significand goes through
-// `extended`, so that a software implementation can take the place of the
-// native type on processors without the x87 80-bit format.
+// `extended`: the native long double where that is the x87 80-bit format,
+// otherwise (or when the build asks for it with FTOC_SOFT_EXTENDED) a
+// software implementation that gives the same bits on any processor.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,19 @@
 #error "ftoc's results are fixed to the bit: build it without -ffast-math or -ffinite-math-only"
 #endif
 
-#if !(defined(__x86_64__) || defined(__i386__))
-#error "ftoc needs the x87 80-bit extended format for long double: this processor has another, and no software implementation of the format is built in yet"
+#if __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
+#define FTOC_LONG_DOUBLE_IS_X87 1
 #endif
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "long double must be the x87 80-bit extended format (64-bit significand)");
+#if defined(FTOC_LONG_DOUBLE_IS_X87) && !defined(FTOC_SOFT_EXTENDED)
+#define FTOC_NATIVE_EXTENDED 1
+#else
+#include "soft_extended.h"
+#endif
 
 namespace ftoc {
+
+#ifdef FTOC_NATIVE_EXTENDED
 
 using extended = long double;
 
@@ -52,5 +57,30 @@ inline std::uint64_t significand_of(extended x)
     std::memcpy(&m, &x, 8);
     return m;
 }
+
+inline long double to_long_double(extended x) { return x; }
+inline extended from_long_double(long double x) { return x; }
+
+#else
+
+using extended = soft_extended;
+
+inline const extended extended_max = soft_extended::max();
+
+inline extended extended_from_bits(std::uint16_t sign_exponent, std::uint64_t significand)
+{
+    return soft_extended::from_bits(sign_exponent, significand);
+}
+
+inline std::uint16_t sign_exponent_of(extended x) { return x.sign_exponent(); }
+inline std::uint64_t significand_of(extended x) { return x.significand(); }
+
+// For the streams' long double extraction and insertion: exact towards
+// long double (every extended value has a long double of the same value on
+// the targets served), rounded to nearest-even the other way.
+long double to_long_double(extended x);
+extended from_long_double(long double x);
+
+#endif
 
 }  // namespace ftoc

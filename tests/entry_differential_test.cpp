@@ -17,13 +17,12 @@
 #include <string>
 
 #include "console/number_reader.h"
+#include "extended.h"
 #include "entry_reference.h"
 #include "mpfr_extended.h"
 #include "process.h"
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "the reference is the x87 extended format");
 
 struct result {
     bool fail, eof;
@@ -42,16 +41,13 @@ std::uint64_t bits(double d)
     return u;
 }
 
+// A long double holding an extended value, in the 80-bit layout; exact
+// wherever long double is at least as wide as the extended format.
 std::string hex(long double x)
 {
-    unsigned char b[sizeof x] = {};
-    std::memcpy(b, &x, 10);
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, b, 8);
-    std::memcpy(&se, b + 8, 2);
+    const ftoc::extended e = ftoc::from_long_double(x);
     char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, se, m);
+    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(e), ftoc::significand_of(e));
     return text;
 }
 

@@ -62,11 +62,16 @@ std::string hex(std::uint64_t u)
     return text;
 }
 
-std::string hex(long double x)
+std::string hex_extended(ftoc::extended x)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(x), ftoc::significand_of(x));
     return text;
+}
+
+std::string hex(long double x)
+{
+    return hex_extended(ftoc::from_long_double(x));
 }
 
 std::string state_name(ios_base::iostate s)
@@ -459,7 +464,7 @@ TEST(Entry, ScalingOverflowIsTheRoundedProducts)
         in.imbue(console::entry_locale());
         long double x = 0;
         in >> x;
-        EXPECT_EQ(hex(x), hex(ftoc::extended_from_bits(r.sign_exponent, r.significand))) << "row at line " << r.line;
+        EXPECT_EQ(hex(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand))) << "row at line " << r.line;
         EXPECT_FALSE(in.fail()) << "row at line " << r.line;
     }
 }
@@ -475,5 +480,5 @@ TEST(Entry, TenToMinus2466IsNearest)
     mpfr_pow_si(x, x, -2466, MPFR_RNDN);
     const long double nearest = mpfr_get_ld(x, MPFR_RNDN);
     mpfr_clear(x);
-    EXPECT_EQ(hex(static_cast<long double>(console::ten_to_minus_2466)), hex(nearest));
+    EXPECT_EQ(hex_extended(console::ten_to_minus_2466), hex(nearest));
 }

@@ -187,7 +187,7 @@ TEST(NumberFormatReference, RandomExtendedValues)
         const ftoc::extended x = ftoc::extended_from_bits(sign_exponent, significand);
         mpfr_t r;
         mpfr_init2(r, 64);
-        mpfr_set_ld(r, x, MPFR_RNDN);
+        mpfr_set_ld(r, ftoc::to_long_double(x), MPFR_RNDN);
         const std::string expected = reference_text(r);
         mpfr_clear(r);
         const std::string actual = text_of(x);

@@ -146,7 +146,7 @@ TEST(NumberFormat, ExtendedValues)
         const ftoc::extended x = ftoc::extended_from_bits(row.sign_exponent, row.significand);
         std::ostringstream out;
         out.imbue(std::locale(out.getloc(), new console::number_writer));
-        out << x;
+        out << ftoc::to_long_double(x);
         EXPECT_EQ(out.str(), row.text) << "row at line " << row.line;
     }
 }

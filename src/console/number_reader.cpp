@@ -76,7 +76,7 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
     ftoc::extended x;
     in = read_extended(in, end, err, x);
     if (!(err & std::ios_base::failbit))
-        v = x;
+        v = ftoc::to_long_double(x);
     return in;
 }
 

@@ -125,7 +125,7 @@ auto number_writer::do_put(iter_type out, std::ios_base& io, char, double v) con
 
 auto number_writer::do_put(iter_type out, std::ios_base& io, char, long double v) const -> iter_type
 {
-    return put_text(out, io, v);
+    return put_text(out, io, ftoc::from_long_double(v));
 }
 
 }  // namespace console

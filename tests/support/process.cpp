@@ -61,6 +61,16 @@ int temp_file::open_for_writing() const
     return ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 
+void exec_program()
+{
+#ifdef FTOC_RUNNER
+    ::execlp(FTOC_RUNNER, FTOC_RUNNER, FTOC_BINARY, static_cast<char*>(nullptr));
+#else
+    ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
+#endif
+    ::_exit(127);
+}
+
 pid_t spawn_detached(int in_fd, int out_fd)
 {
     const pid_t pid = ::fork();
@@ -77,8 +87,7 @@ pid_t spawn_detached(int in_fd, int out_fd)
         ::dup2(in, 0);
     if (out >= 0)
         ::dup2(out, 1);
-    ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
-    ::_exit(127);
+    exec_program();
 }
 
 int wait_for_exit(pid_t pid, int timeout_ms)

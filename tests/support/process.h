@@ -24,6 +24,10 @@ private:
     std::string path_;
 };
 
+// Replaces this (child) process by the program, through the emulator when
+// it is built for another processor; exits 127 if that fails.
+[[noreturn]] void exec_program();
+
 // Starts the program in a new session, so that it has no controlling
 // terminal; in_fd and out_fd become its descriptors 0 and 1 (-1 leaves the
 // descriptor closed). The caller's copies of the descriptors are not closed.

@@ -39,8 +39,7 @@ pty_run::pty_run(int in_fd, int out_fd)
             ::close(0);
         if (out_fd == closed)
             ::close(1);
-        ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
-        ::_exit(127);
+        exec_program();
     }
     open_slave();
 }

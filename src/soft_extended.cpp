@@ -1,0 +1,361 @@
+#include "soft_extended.h"
+
+#include <cstring>
+#include <utility>
+
+namespace ftoc {
+namespace {
+
+constexpr int exponent_bias = 16383;
+constexpr int exponent_special = 0x7FFF;  // infinities and NaNs
+constexpr std::uint16_t sign_mask = 0x8000;
+constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
+
+using detail::half_ulp;
+using detail::integer_bit;
+
+// ---- bit helpers -----------------------------------------------------------
+
+int leading_zeros(std::uint64_t x) {  // x != 0
+#if defined(__GNUC__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
+    return __builtin_clzll(x);
+#else
+    int n = 0;
+    for (int step = 32; step != 0; step /= 2) {
+        if ((x >> (64 - step)) == 0) {
+            x <<= step;
+            n += step;
+        }
+    }
+    return n;
+#endif
+}
+
+// Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
+// quotient fits in 64 bits.
+std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem) {
+#ifdef FTOC_SOFT_EXTENDED_INT128
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
+    rem = static_cast<std::uint64_t>(n % d);
+    return static_cast<std::uint64_t>(n / d);
+#else
+    // Restoring division, one quotient bit per step; the running remainder
+    // stays below d but may need a 65th bit just before the subtraction.
+    std::uint64_t q = 0;
+    for (int i = 0; i < 64; ++i) {
+        const bool top = hi >> 63;
+        hi = (hi << 1) | (lo >> 63);
+        lo <<= 1;
+        q <<= 1;
+        if (top || hi >= d) {
+            hi -= d;
+            q |= 1;
+        }
+    }
+    rem = hi;
+    return q;
+#endif
+}
+
+// Shifts the 128-bit value (hi:lo) right by n, folding every bit shifted out
+// into the lowest bit ("sticky"), so that rounding still sees whether the
+// discarded part was zero.
+void shift_right_sticky(std::uint64_t& hi, std::uint64_t& lo, int n) {
+    if (n == 0) return;
+    if (n < 64) {
+        const bool lost = (lo << (64 - n)) != 0;
+        lo = (hi << (64 - n)) | (lo >> n) | lost;
+        hi >>= n;
+    } else if (n < 128) {
+        const int m = n - 64;
+        const bool lost = lo != 0 || (m != 0 && (hi << (64 - m)) != 0);
+        lo = (m == 0 ? hi : hi >> m) | lost;
+        hi = 0;
+    } else {
+        lo = (hi | lo) != 0;
+        hi = 0;
+    }
+}
+
+// ---- encoding --------------------------------------------------------------
+
+struct parts {  // a finite nonzero value: sig * 2^(exp - bias - 63)
+    bool neg;
+    int exp;            // biased; below 1 for a denormal brought to normal form
+    std::uint64_t sig;  // integer bit set
+};
+
+bool sign_of(soft_extended x) { return x.sign_exponent() & sign_mask; }
+int field_of(soft_extended x) { return x.sign_exponent() & exponent_special; }
+bool is_nan(soft_extended x) {
+    return field_of(x) == exponent_special && (x.significand() << 1) != 0;
+}
+bool is_inf(soft_extended x) {
+    return field_of(x) == exponent_special && (x.significand() << 1) == 0;
+}
+bool is_zero(soft_extended x) { return field_of(x) == 0 && x.significand() == 0; }
+
+soft_extended make(bool neg, int field, std::uint64_t sig) {
+    return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? sign_mask : 0) | field), sig);
+}
+soft_extended zero(bool neg) { return make(neg, 0, 0); }
+soft_extended infinity(bool neg) { return make(neg, exponent_special, integer_bit); }
+// The "real indefinite" that invalid operations produce.
+soft_extended default_nan() { return make(true, exponent_special, integer_bit | quiet_bit); }
+
+parts unpack(soft_extended x) {  // finite nonzero only
+    parts p{sign_of(x), field_of(x), x.significand()};
+    if (p.exp == 0) {  // denormal: the field 0 scales like field 1
+        const int shift = leading_zeros(p.sig);
+        p.sig <<= shift;
+        p.exp = 1 - shift;
+    }
+    return p;
+}
+
+// A NaN operand comes back quieted. Of two NaNs the unit keeps the one with
+// the larger significand (so a quiet NaN beats a signalling one); on equal
+// significands the positive one.
+soft_extended propagate_nan(soft_extended a, soft_extended b) {
+    soft_extended pick = b;
+    if (is_nan(a) && is_nan(b)) {
+        if (a.significand() > b.significand() ||
+            (a.significand() == b.significand() && !sign_of(a))) {
+            pick = a;
+        }
+    } else if (is_nan(a)) {
+        pick = a;
+    }
+    return soft_extended::from_bits(pick.sign_exponent(), pick.significand() | quiet_bit);
+}
+
+// Rounds sig.extra * 2^(exp - bias - 63) to the format: sig has its integer
+// bit set, extra holds the bits below the significand with any further
+// nonzero bits folded into its lowest bit. Rounding happens exactly once,
+// after denormalising, as the unit does with underflow masked.
+soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t extra) {
+    if (exp < 1) {
+        // Tiny: shift into the denormal format, whose field 0 has the scale of field 1.
+        shift_right_sticky(sig, extra, 1 - exp < 128 ? 1 - exp : 128);
+        exp = 1;
+    }
+    if (extra > half_ulp || (extra == half_ulp && (sig & 1))) {
+        if (++sig == 0) {  // carried out of the significand
+            sig = integer_bit;
+            ++exp;
+        }
+    }
+    if (exp >= exponent_special) return infinity(neg);
+    // A denormal that did not round up into the integer bit keeps field 0.
+    return make(neg, (sig & integer_bit) ? exp : 0, sig);
+}
+
+// a + b for finite nonzero magnitudes with equal signs.
+soft_extended add_magnitudes(parts a, parts b) {
+    if (a.exp < b.exp) std::swap(a, b);
+    std::uint64_t b_sig = b.sig, extra = 0;
+    shift_right_sticky(b_sig, extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    std::uint64_t sig = a.sig + b_sig;
+    if (sig < a.sig) {  // carry: one more integer bit, shift it back in
+        shift_right_sticky(sig, extra, 1);
+        sig |= integer_bit;
+        ++a.exp;
+    }
+    return round_and_pack(a.neg, a.exp, sig, extra);
+}
+
+// a + b for finite nonzero magnitudes with opposite signs.
+soft_extended subtract_magnitudes(parts a, parts b) {
+    if (a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig)) std::swap(a, b);
+    if (a.exp == b.exp && a.sig == b.sig) return zero(false);  // x - x = +0 in nearest mode
+    // Sticky bits can only appear when b is shifted past all 64 guard bits;
+    // then at most one bit of cancellation follows, so the folded bit stays
+    // far below the rounding position and still decides ties correctly.
+    std::uint64_t b_sig = b.sig, b_extra = 0;
+    shift_right_sticky(b_sig, b_extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    std::uint64_t extra = 0 - b_extra;
+    std::uint64_t sig = a.sig - b_sig - (b_extra != 0);
+    int exp = a.exp;
+    if (sig == 0) {  // massive cancellation: only possible when exact
+        sig = extra;
+        extra = 0;
+        exp -= 64;
+    }
+    const int shift = leading_zeros(sig);
+    if (shift != 0) {
+        sig = (sig << shift) | (extra >> (64 - shift));
+        extra <<= shift;
+        exp -= shift;
+    }
+    return round_and_pack(a.neg, exp, sig, extra);
+}
+
+soft_extended add(soft_extended a, soft_extended b, bool negate_b) {
+    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);  // NaN keeps its own sign
+    if (negate_b) b = -b;
+    if (is_inf(a)) return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
+    if (is_inf(b)) return b;
+    if (is_zero(a)) return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
+    if (is_zero(b)) return a;
+    const parts pa = unpack(a), pb = unpack(b);
+    return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
+}
+
+// -1 less, 0 equal, 1 greater, 2 unordered.
+int compare(soft_extended a, soft_extended b) {
+    if (is_nan(a) || is_nan(b)) return 2;
+    if (is_zero(a) && is_zero(b)) return 0;
+    if (sign_of(a) != sign_of(b)) return sign_of(a) ? -1 : 1;
+    // Same sign: valid encodings order like (exponent field, significand).
+    const int fa = field_of(a), fb = field_of(b);
+    int magnitude = 0;
+    if (fa != fb) {
+        magnitude = fa < fb ? -1 : 1;
+    } else if (a.significand() != b.significand()) {
+        magnitude = a.significand() < b.significand() ? -1 : 1;
+    }
+    return sign_of(a) ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+// ---- construction and conversion -------------------------------------------
+
+soft_extended::soft_extended(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const bool neg = bits >> 63;
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) {
+        // Infinity, or NaN with the payload moved up; loading quiets it.
+        *this = fraction == 0 ? infinity(neg)
+                              : make(neg, exponent_special, integer_bit | quiet_bit | (fraction << 11));
+    } else if (field == 0) {
+        if (fraction == 0) {
+            *this = zero(neg);
+        } else {  // a double subnormal is a normal extended value
+            const int shift = leading_zeros(fraction);
+            *this = make(neg, exponent_bias - 1022 - 52 + 63 - shift, fraction << shift);
+        }
+    } else {
+        *this = make(neg, field - 1023 + exponent_bias, integer_bit | (fraction << 11));
+    }
+}
+
+soft_extended::operator double() const {
+    const bool neg = sign_of(*this);
+    std::uint64_t bits = 0;
+    if (is_nan(*this)) {
+        // The payload is truncated to 52 bits and quieted, so it stays a NaN.
+        bits = (std::uint64_t{0x7FF} << 52) | ((sig_ | quiet_bit) << 1 >> 12);
+    } else if (is_inf(*this)) {
+        bits = std::uint64_t{0x7FF} << 52;
+    } else if (!is_zero(*this)) {
+        const parts p = unpack(*this);
+        // Biased double exponent; below 1 the value is a double subnormal, so
+        // more significand bits fall below the last place kept.
+        const int exp = p.exp - exponent_bias + 1023;
+        const int dropped = exp >= 1 ? 11 : 11 + 1 - exp;
+        if (exp >= 0x7FF) {
+            bits = std::uint64_t{0x7FF} << 52;
+        } else if (dropped <= 64) {
+            std::uint64_t kept = dropped == 64 ? 0 : p.sig >> dropped;
+            const std::uint64_t rest = dropped == 64 ? p.sig : p.sig & ((std::uint64_t{1} << dropped) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+            if (rest > half || (rest == half && (kept & 1))) ++kept;
+            // kept includes the implicit bit at bit 52, so adding it onto the
+            // exponent field below lets a rounding carry step the exponent up,
+            // up to infinity, and turns a subnormal into the smallest normal.
+            const std::uint64_t base = exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << 52 : 0;
+            bits = base + kept;
+            if (bits >= std::uint64_t{0x7FF} << 52) bits = std::uint64_t{0x7FF} << 52;
+        }
+        // else: below half the smallest subnormal, rounds to zero
+    }
+    bits |= static_cast<std::uint64_t>(neg) << 63;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// ---- arithmetic ------------------------------------------------------------
+
+soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b) {
+    return add(a, b, negate_b);
+}
+
+soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry) {
+    int exp = se & exponent_special;
+    if (carry) {
+        // One more integer bit: shift back by one place. The bit that leaves
+        // `extra` is 0, as the addend was shifted by less than 64 places.
+        extra = (extra >> 1) | (sig << 63);
+        sig = (sig >> 1) | integer_bit;
+        ++exp;
+    }
+    return round_and_pack(se & sign_mask, exp, sig, extra);
+}
+
+soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b) {
+    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
+    const bool neg = sign_of(a) != sign_of(b);
+    if (is_inf(a) || is_inf(b)) return is_zero(a) || is_zero(b) ? default_nan() : infinity(neg);
+    if (is_zero(a) || is_zero(b)) return zero(neg);
+    const parts pa = unpack(a), pb = unpack(b);
+    // The product of two significands in [2^63, 2^64) is exact in 128 bits
+    // and needs at most one bit of normalisation.
+    detail::u128 p = detail::multiply(pa.sig, pb.sig);
+    int exp = pa.exp + pb.exp - exponent_bias + 1;
+    if (!(p.hi & integer_bit)) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exp;
+    }
+    return round_and_pack(neg, exp, p.hi, p.lo);
+}
+
+soft_extended operator/(soft_extended a, soft_extended b) {
+    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
+    const bool neg = sign_of(a) != sign_of(b);
+    if (is_inf(a)) return is_inf(b) ? default_nan() : infinity(neg);
+    if (is_inf(b)) return zero(neg);
+    if (is_zero(b)) return is_zero(a) ? default_nan() : infinity(neg);
+    if (is_zero(a)) return zero(neg);
+    const parts pa = unpack(a), pb = unpack(b);
+    // Scale the dividend so the quotient has exactly 64 bits; the remainder
+    // gives one more bit (guard) and whether anything is left (sticky).
+    int exp = pa.exp - pb.exp + exponent_bias;
+    std::uint64_t hi = pa.sig, lo = 0;
+    if (pa.sig >= pb.sig) {
+        hi = pa.sig >> 1;
+        lo = pa.sig << 63;
+    } else {
+        --exp;
+    }
+    std::uint64_t rem;
+    const std::uint64_t q = divide(hi, lo, pb.sig, rem);
+    // The remainder is never exactly half the divisor: a quotient of two
+    // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
+    // divisor (written without overflow), and any nonzero remainder is sticky.
+    const bool guard = rem > pb.sig - rem;
+    return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
+}
+
+// ---- comparisons -----------------------------------------------------------
+
+bool operator==(soft_extended a, soft_extended b) { return compare(a, b) == 0; }
+bool operator!=(soft_extended a, soft_extended b) { return compare(a, b) != 0; }
+bool operator<(soft_extended a, soft_extended b) { return compare(a, b) == -1; }
+bool operator<=(soft_extended a, soft_extended b) {
+    const int c = compare(a, b);
+    return c == -1 || c == 0;
+}
+bool operator>(soft_extended a, soft_extended b) { return compare(a, b) == 1; }
+bool operator>=(soft_extended a, soft_extended b) {
+    const int c = compare(a, b);
+    return c == 1 || c == 0;
+}
+
+}  // namespace ftoc

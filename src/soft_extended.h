@@ -1,0 +1,226 @@
+// Software model of the 80-bit extended floating-point format: sign bit,
+// 15-bit biased exponent, 64-bit significand with an explicit integer bit.
+// Every operation rounds the exact result once to 64 significant bits,
+// nearest with ties to even, with gradual underflow and overflow to infinity,
+// and gives the same bits as the x87 unit (precision control 64 bits, all
+// exceptions masked).
+//
+// Multiplication, addition and construction from int have inline fast paths
+// for normal operands and results, so that digit loops like x * 10 + d run
+// without calls; everything else is in soft_extended.cpp.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+// The portable code can be forced, so that it is tested on machines that
+// have a 128-bit integer type and the bit-counting builtins too.
+#if defined(__SIZEOF_INT128__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
+#define FTOC_SOFT_EXTENDED_INT128 1
+#endif
+
+// The fast paths pay off only inlined into the caller's loop, where constant
+// operands fold and values stay in registers. The general paths are cold and
+// the rare branches marked, so the fast path is laid out as straight code.
+#if defined(__GNUC__)
+#define FTOC_SOFT_EXTENDED_INLINE inline __attribute__((always_inline))
+#define FTOC_SOFT_EXTENDED_COLD __attribute__((cold))
+#define FTOC_SOFT_EXTENDED_LIKELY(c) __builtin_expect(!!(c), 1)
+#define FTOC_SOFT_EXTENDED_UNLIKELY(c) __builtin_expect(!!(c), 0)
+#else
+#define FTOC_SOFT_EXTENDED_INLINE inline
+#define FTOC_SOFT_EXTENDED_COLD
+#define FTOC_SOFT_EXTENDED_LIKELY(c) (c)
+#define FTOC_SOFT_EXTENDED_UNLIKELY(c) (c)
+#endif
+
+namespace ftoc {
+
+namespace detail {
+
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+// In the 64 bits below a significand, the value that is exactly half an ulp.
+constexpr std::uint64_t half_ulp = std::uint64_t{1} << 63;
+
+struct u128 {
+    std::uint64_t hi;
+    std::uint64_t lo;
+};
+
+// The full 128-bit product.
+inline u128 multiply(std::uint64_t a, std::uint64_t b) {
+#ifdef FTOC_SOFT_EXTENDED_INT128
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 p = static_cast<uint128>(a) * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    const std::uint64_t a_lo = a & 0xFFFFFFFF, a_hi = a >> 32;
+    const std::uint64_t b_lo = b & 0xFFFFFFFF, b_hi = b >> 32;
+    const std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
+    const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
+    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFF)};
+#endif
+}
+
+// p * 2 where mask is all ones, p where it is zero: a one-place normalising
+// shift as an add, without a branch or a shift by a computed amount.
+inline u128 double_masked(u128 p, std::uint64_t mask) {
+    const std::uint64_t lo = p.lo + (p.lo & mask);
+    return {p.hi + (p.hi & mask) + (lo < p.lo), lo};
+}
+
+// 1 when a significand with discarded bits `extra` rounds up (nearest, ties to even).
+inline std::uint64_t round_up(std::uint64_t sig, std::uint64_t extra) {
+    return static_cast<std::uint64_t>(extra > half_ulp) | (static_cast<std::uint64_t>(extra == half_ulp) & sig);
+}
+
+}  // namespace detail
+
+class soft_extended {
+public:
+    constexpr soft_extended() = default;  // +0
+    soft_extended(double d);              // exact widening
+    soft_extended(int i);                 // exact
+
+    static soft_extended from_bits(std::uint16_t sign_exponent, std::uint64_t significand) {
+        soft_extended x;
+        x.se_ = sign_exponent;
+        x.sig_ = significand;
+        return x;
+    }
+    std::uint16_t sign_exponent() const { return se_; }  // sign bit 15, biased exponent bits 0-14
+    std::uint64_t significand() const { return sig_; }   // explicit integer bit 63
+
+    // Rounds to nearest-even at 53 bits, with double subnormals and overflow
+    // to infinity; NaN payloads are truncated and quieted.
+    explicit operator double() const;
+
+    friend soft_extended operator+(soft_extended a, soft_extended b);
+    friend soft_extended operator-(soft_extended a, soft_extended b);
+    friend soft_extended operator*(soft_extended a, soft_extended b);
+    friend soft_extended operator/(soft_extended a, soft_extended b);
+
+    soft_extended operator-() const { return from_bits(se_ ^ sign_mask, sig_); }  // NaNs included
+
+    soft_extended& operator+=(soft_extended b) { return *this = *this + b; }
+    soft_extended& operator-=(soft_extended b) { return *this = *this - b; }
+    soft_extended& operator*=(soft_extended b) { return *this = *this * b; }
+    soft_extended& operator/=(soft_extended b) { return *this = *this / b; }
+
+    // IEEE comparisons: NaN is unordered with everything, +0 == -0.
+    friend bool operator==(soft_extended a, soft_extended b);
+    friend bool operator!=(soft_extended a, soft_extended b);
+    friend bool operator<(soft_extended a, soft_extended b);
+    friend bool operator<=(soft_extended a, soft_extended b);
+    friend bool operator>(soft_extended a, soft_extended b);
+    friend bool operator>=(soft_extended a, soft_extended b);
+
+    static soft_extended max() { return from_bits(0x7FFE, ~std::uint64_t{0}); }  // largest finite
+
+private:
+    static constexpr std::uint16_t sign_mask = 0x8000;
+    static constexpr int exponent_mask = 0x7FFF;  // also the field of infinities and NaNs
+    static constexpr int bias = 16383;
+
+    static bool same_sign(soft_extended a, soft_extended b) { return ((a.se_ ^ b.se_) & sign_mask) == 0; }
+    static bool normal_field(int field) { return static_cast<unsigned>(field - 1) < exponent_mask - 1; }
+    static bool is_signed_zero(soft_extended x) { return x.sig_ == 0 && (x.se_ & exponent_mask) == 0; }
+
+    // Every case the inline fast paths leave out.
+    FTOC_SOFT_EXTENDED_COLD static soft_extended add_general(soft_extended a, soft_extended b, bool negate_b);
+    // The end of the inline addition when it has a carry or bits to round:
+    // sig + the extra bits below it, with sign and exponent `se`.
+    FTOC_SOFT_EXTENDED_COLD static soft_extended add_rounded(std::uint16_t se, std::uint64_t sig,
+                                                             std::uint64_t extra, bool carry);
+    FTOC_SOFT_EXTENDED_COLD static soft_extended multiply_general(soft_extended a, soft_extended b);
+
+    std::uint64_t sig_ = 0;
+    std::uint16_t se_ = 0;
+};
+
+FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i) {
+    // Every int is exact as a double, whose bits give the exponent without a
+    // count of leading zeros (slow on some processors). Zero is masked out
+    // rather than branched on: a digit loop would mispredict the branch.
+    static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE binary64");
+    const double d = i;
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t nonzero = 0 - static_cast<std::uint64_t>(i != 0);
+    sig_ = ((bits << 11) | detail::integer_bit) & nonzero;
+    se_ = static_cast<std::uint16_t>((((bits >> 48) & sign_mask) | (((bits >> 52) & 0x7FF) + bias - 1023)) & nonzero);
+}
+
+// Fast path: equal signs, the larger operand normal, exponents less than 64
+// apart. The smaller needs no normalising: zero and denormals just add their
+// significand. An exact sum without a carry, the usual case when digits are
+// accumulated, takes a few instructions; carries and rounding are unlikely.
+FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended b) {
+    constexpr int mask = soft_extended::exponent_mask;
+    if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::same_sign(a, b))) {
+        std::uint16_t se = a.se_, se_small = b.se_;
+        std::uint64_t sig_big = a.sig_, sig_small = b.sig_;
+        if (FTOC_SOFT_EXTENDED_UNLIKELY((se & mask) < (se_small & mask))) {
+            std::swap(se, se_small);
+            std::swap(sig_big, sig_small);
+        }
+        const int e = se & mask;
+        const int e_small = se_small & mask;
+        // Field 0 has the scale of field 1. A zero addend is given distance
+        // 0 (its significand is 0 at any shift), so that zero digits stay
+        // on this path instead of branching off at random.
+        const int d = sig_small != 0 ? e - (e_small != 0 ? e_small : 1) : 0;
+        if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
+            if (FTOC_SOFT_EXTENDED_LIKELY(d < 64)) {
+                const std::uint64_t aligned = sig_small >> d;
+                const std::uint64_t extra = (sig_small << 1) << (63 - d);  // the bits shifted out; 0 for d == 0
+                const std::uint64_t sig = sig_big + aligned;
+                const bool carry = sig < sig_big;
+                if (FTOC_SOFT_EXTENDED_LIKELY(!carry && extra == 0)) return soft_extended::from_bits(se, sig);
+                return soft_extended::add_rounded(se, sig, extra, carry);
+            }
+            // More than 64 places down, the smaller is under half an ulp and
+            // cannot change the rounded sum.
+            if (d > 64) return soft_extended::from_bits(se, sig_big);
+        }
+    }
+    return soft_extended::add_general(a, b, false);
+}
+
+inline soft_extended operator-(soft_extended a, soft_extended b) { return soft_extended::add_general(a, b, true); }
+
+// Fast path: both operands normal and the product normal after rounding.
+FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended b) {
+    const int ea = a.se_ & soft_extended::exponent_mask;
+    const int eb = b.se_ & soft_extended::exponent_mask;
+    const std::uint16_t sign = (a.se_ ^ b.se_) & soft_extended::sign_mask;
+    if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(ea) && soft_extended::normal_field(eb))) {
+        // The product of two significands in [2^63, 2^64) is exact in 128
+        // bits and lies in [2^126, 2^128): at most one place of normalising.
+        detail::u128 p = detail::multiply(a.sig_, b.sig_);
+        const std::uint64_t top = p.hi >> 63;
+        p = detail::double_masked(p, top - 1);
+        int e = ea + eb - soft_extended::bias + static_cast<int>(top);
+        if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0)) {
+            p.hi += detail::round_up(p.hi, p.lo);
+            if (FTOC_SOFT_EXTENDED_UNLIKELY(p.hi == 0)) {  // rounded up out of the significand
+                p.hi = detail::integer_bit;
+                ++e;
+            }
+        }
+        if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
+            return soft_extended::from_bits(static_cast<std::uint16_t>(sign | e), p.hi);
+        }
+    }
+    // Zero times a normal number, as at the start of every digit loop, is
+    // answered here rather than with a call.
+    if ((soft_extended::is_signed_zero(a) && soft_extended::normal_field(eb)) ||
+        (soft_extended::is_signed_zero(b) && soft_extended::normal_field(ea))) {
+        return soft_extended::from_bits(sign, 0);
+    }
+    return soft_extended::multiply_general(a, b);
+}
+
+}  // namespace ftoc
