@@ -13,22 +13,12 @@
 
 #include "celsius.h"
 #include "mpfr_extended.h"
+#include "double_bits.h"
 
 namespace {
 
-std::uint64_t bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+using support::bits;
+using support::from_bits;
 
 double reference_celsius(double f)
 {

@@ -21,8 +21,11 @@
 #include "entry_reference.h"
 #include "mpfr_extended.h"
 #include "process.h"
+#include "double_bits.h"
 
 namespace {
+
+using support::bits;
 
 struct result {
     bool fail, eof;
@@ -33,13 +36,6 @@ struct result {
     bool untouched;        // after a failure, neither destination was written
     int flags;             // overflow, division by zero, invalid raised
 };
-
-std::uint64_t bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
 
 // A long double holding an extended value, in the 80-bit layout; exact
 // wherever long double is at least as wide as the extended format.

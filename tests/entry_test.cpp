@@ -28,8 +28,12 @@
 #include "entry_reference.h"
 #include "mpfr_extended.h"
 #include "process.h"
+#include "double_bits.h"
 
 namespace {
+
+using support::bits;
+using support::from_bits;
 
 using std::ios_base;
 using support::escaped;
@@ -40,20 +44,6 @@ constexpr std::uint64_t untouched = 0x7FF80000DEADBEEF;
 constexpr ios_base::iostate good = ios_base::goodbit;
 constexpr ios_base::iostate fail = ios_base::failbit;
 constexpr ios_base::iostate fail_eof = ios_base::failbit | ios_base::eofbit;
-
-std::uint64_t bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
 
 std::string hex(std::uint64_t u)
 {

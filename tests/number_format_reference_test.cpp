@@ -18,22 +18,12 @@
 
 #include "console/number_writer.h"
 #include "extended.h"
+#include "double_bits.h"
 
 namespace {
 
-std::uint64_t bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+using support::bits;
+using support::from_bits;
 
 // The text for a finite nonzero value held exactly in x.
 std::string reference_text(mpfr_t x)

@@ -11,15 +11,11 @@
 
 #include "console/number_writer.h"
 #include "extended.h"
+#include "double_bits.h"
 
 namespace {
 
-double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+using support::from_bits;
 
 // A stream set up as cout is: the system's facet, precision 6, general.
 std::string written(double v, std::streamsize width = 0)
