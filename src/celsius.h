@@ -1,4 +1,4 @@
 #pragma once
 
-// Degrees Fahrenheit to degrees Celsius, bit for bit as the system computes it.
+// Degrees Fahrenheit to degrees Celsius, bit for bit as ftoc computes it.
 double celsius(double f);

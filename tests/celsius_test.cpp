@@ -1,6 +1,6 @@
 // celsius against an exact reference: MPFR carries out each of the three
 // extended roundings and the final one to binary64 on its own, so the
-// reference shares nothing with the code under test but the recipe.
+// reference shares nothing with the code under test but the order of the roundings.
 #include <gtest/gtest.h>
 
 #include <cinttypes>

@@ -1,4 +1,4 @@
-// The entry against an independent reference of its written steps (MPFR,
+// The entry against an independent reference of its steps (MPFR,
 // 64-bit precision, the extended exponent range) on generated entries:
 // every double and long double result compared bit for bit, with the
 // stream state and where the scan stopped. No entry may raise overflow,

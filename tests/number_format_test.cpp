@@ -1,4 +1,4 @@
-// The system's number format, value by value, as exact text: through the
+// ftoc's number format, value by value, as exact text: through the
 // number-writing facet on a stream, as cout carries it.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 using support::from_bits;
 
-// A stream set up as cout is: the system's facet, precision 6, general.
+// A stream set up as cout is: ftoc's facet, precision 6, general.
 std::string written(double v, std::streamsize width = 0)
 {
     std::ostringstream out;

@@ -7,7 +7,7 @@
 
 namespace console {
 
-// The system's own reading of a decimal number, installed on cin's locale:
+// ftoc's reading of a decimal number, installed on cin's locale:
 // an optional sign, digits with an optional ".", an optional exponent. It
 // consumes only what belongs to the number and never backs up; it knows
 // no locale's decimal point, no grouping, no hexadecimal and no words.

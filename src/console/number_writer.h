@@ -10,15 +10,15 @@ namespace console {
 // Room for the longest text of an extended value, "-1.23457e-4951".
 constexpr std::size_t number_text_size = 16;
 
-// The system's text for a value: "+INF", "-INF", "+NAN", "-NAN", "0" for
+// ftoc's text for a value: "+INF", "-INF", "+NAN", "-NAN", "0" for
 // either zero, otherwise six significant digits rounded exactly, in plain
 // notation for decimal exponents -4 to 5 and exponent notation otherwise,
 // without trailing zeros. Writes it to `text`, unterminated, and returns
 // its length.
 std::size_t number_text(ftoc::extended x, char (&text)[number_text_size]);
 
-// Writes floating-point values in the system's format on the stream whose
-// locale holds it. The format is the system's one and only: the stream's
+// Writes floating-point values in ftoc's format on the stream whose
+// locale holds it. The format is ftoc's one and only: the stream's
 // precision and notation are set to match it at start-up, and the field
 // width never pads a number.
 class number_writer : public std::num_put<char> {

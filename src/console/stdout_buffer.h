@@ -5,7 +5,7 @@
 
 namespace console {
 
-// Standard output as the system writes it: text is held in a fixed buffer
+// Standard output as ftoc writes it: text is held in a fixed buffer
 // and written to the descriptor in one write of all that is held, when the
 // stream is synced (a flush, the tie, the end of the run) or when the
 // buffer is full and more text comes. Every line feed is written as

@@ -19,7 +19,7 @@ std::streambuf* saved_cout_buffer = nullptr;
 
 void setup_streams()
 {
-    // cin reads descriptor 0 as text and numbers by the system's rules.
+    // cin reads descriptor 0 as text and numbers by the entry's rules.
     static stdin_buffer input(0);
     library_input = std::cin.rdbuf(&input);
     std::cin.imbue(entry_locale());

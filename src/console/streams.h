@@ -1,6 +1,6 @@
 #pragma once
 
-// The standard streams as the system uses them: cin on descriptor 0, cout
+// The standard streams as ftoc uses them: cin on descriptor 0, cout
 // on descriptor 1, cin tied to cout.
 namespace console {
 

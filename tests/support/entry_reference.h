@@ -1,4 +1,4 @@
-// The Fahrenheit entry worked out by its written steps, independently of
+// The Fahrenheit entry worked out step by step, independently of
 // the program: its own scan over a string, and MPFR (64-bit precision, the
 // extended exponent range) carrying out every rounding of the conversion.
 #pragma once
