@@ -1,8 +1,8 @@
 // Start-up and the normal end of the run, around main.
 #include <iostream>  // the standard streams exist before the run below
 
+#include "console/key_channel.h"
 #include "console/streams.h"
-#include "console/terminal.h"
 #include "fp_environment.h"
 
 namespace {
@@ -11,7 +11,7 @@ struct run {
     run()
     {
         set_fp_environment();
-        console::open_terminal();
+        console::open_key_channel();
         console::setup_streams();
     }
 
@@ -20,7 +20,7 @@ struct run {
     ~run()
     {
         console::finish_streams();
-        console::close_terminal();
+        console::close_key_channel();
     }
 };
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "console/getch.h"
-#include "console/terminal.h"
+#include "console/key_channel.h"
 #include "process.h"
 #include "pty_run.h"
 
@@ -287,7 +287,7 @@ TEST(Getch, OnATerminal)
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
-        console::open_terminal();
+        console::open_key_channel();
         for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
             say(std::to_string(getch()) + ";");
             struct sigaction term, hup, quit;
@@ -298,7 +298,7 @@ TEST(Getch, OnATerminal)
                 say("after the wait SIGTERM " + name(term.sa_handler) + ", SIGHUP " + name(hup.sa_handler) +
                     ", SIGQUIT " + name(quit.sa_handler) + ";");
         }
-        console::close_terminal();
+        console::close_key_channel();
         say(std::to_string(getch()) + "|");
         return 0;
     };

@@ -1,24 +1,14 @@
 #include "stdin_buffer.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "descriptor_io.h"
 
 namespace console {
 
 stdin_buffer::stdin_buffer(int fd) : fd_(fd)
 {
     setg(block_, block_, block_);
-}
-
-int stdin_buffer::read_block()
-{
-    ssize_t n;
-    do
-        n = ::read(fd_, block_, sizeof block_);
-    while (n < 0 && errno == EINTR);
-    // A failed read is end of input: the entry has nothing more to read.
-    return n > 0 ? static_cast<int>(n) : 0;
 }
 
 stdin_buffer::int_type stdin_buffer::underflow()
@@ -31,7 +21,7 @@ stdin_buffer::int_type stdin_buffer::underflow()
     while (kept == 0) {
         if (ended_)
             return traits_type::eof();
-        int count = read_block();
+        int count = read_descriptor(fd_, block_, block_size);
         if (count == 0)
             return traits_type::eof();
 

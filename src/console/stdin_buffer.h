@@ -17,10 +17,6 @@ protected:
     int_type underflow() override;
 
 private:
-    // One platform read into block_, retried when a signal interrupts it;
-    // the count of bytes read, or 0 at end of input or on failure.
-    int read_block();
-
     int fd_;
     bool ended_ = false;  // a 0x1A was read: no later read asks the platform
     char block_[block_size];

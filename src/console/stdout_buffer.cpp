@@ -1,8 +1,8 @@
 #include "stdout_buffer.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "descriptor_io.h"
 
 namespace console {
 
@@ -24,11 +24,9 @@ bool stdout_buffer::write_out()
 {
     std::size_t done = 0;
     while (done < held_) {
-        const ssize_t n = ::write(fd_, text_ + done, held_ - done);
+        const long n = write_descriptor(fd_, text_ + done, held_ - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
         } else {
             // What was not written stays, for the next write-out.
             std::memmove(text_, text_ + done, held_ - done);

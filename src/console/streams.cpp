@@ -3,8 +3,8 @@
 #include <csignal>
 #include <iostream>
 #include <locale>
-#include <unistd.h>
 
+#include "descriptor_io.h"
 #include "number_reader.h"
 #include "number_writer.h"
 #include "stdin_buffer.h"
@@ -38,7 +38,7 @@ void setup_streams()
     std::cin.tie(&std::cout);
     // Asked once: on a terminal every insertion is visible at once;
     // otherwise text is held until a read, a full buffer or the end.
-    if (::isatty(1))
+    if (is_console(1))
         std::cout.setf(std::ios_base::unitbuf);
 }
 

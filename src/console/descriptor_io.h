@@ -1,0 +1,22 @@
+// The platform's reads and writes of the standard descriptors, numbered as
+// POSIX numbers them (0 standard input, 1 standard output) on every
+// platform; the text-mode rules above them are ftoc's own.
+#pragma once
+
+#include <cstddef>
+
+namespace console {
+
+// One blocking read of at most `size` bytes, retried when a signal
+// interrupts it: the count read, or 0 at end of input or on failure.
+int read_descriptor(int fd, char* buffer, int size);
+
+// Writes some of the bytes: the count written (at least 1), or -1 when the
+// write fails.
+long write_descriptor(int fd, const char* data, std::size_t size);
+
+// Whether the descriptor is a console (an interactive terminal), not a
+// file, a pipe or another device.
+bool is_console(int fd);
+
+}  // namespace console

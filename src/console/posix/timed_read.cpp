@@ -1,0 +1,61 @@
+#include "timed_read.h"
+
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+
+namespace console {
+
+namespace {
+
+long long now_ms()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+enum class waited { readable, timed_out, failed };
+
+// Waits for something to read, or for a hang-up, which the read then
+// reports.
+waited wait_readable(int fd, int timeout_ms)
+{
+    const long long deadline = now_ms() + timeout_ms;
+    for (int left = timeout_ms;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, left);
+        if (ready > 0)
+            return waited::readable;
+        if (ready < 0 && errno != EINTR)
+            return waited::failed;
+        left = static_cast<int>(deadline - now_ms());
+        if (ready == 0 || left <= 0)
+            return waited::timed_out;
+    }
+}
+
+}  // namespace
+
+int read_byte(int fd, int timeout_ms)
+{
+    if (timeout_ms >= 0) {
+        const waited w = wait_readable(fd, timeout_ms);
+        if (w != waited::readable)
+            return w == waited::timed_out ? no_byte : -1;
+    }
+    unsigned char byte;
+    for (;;) {
+        const ssize_t n = ::read(fd, &byte, 1);
+        if (n == 1)
+            return byte;
+        // Interrupted is not the end of input.
+        if (n < 0 && errno == EINTR)
+            continue;
+        // 0: the terminal hung up.
+        return -1;
+    }
+}
+
+}  // namespace console
