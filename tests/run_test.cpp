@@ -46,3 +46,29 @@ TEST(Run, TypedEntryIsTheEditedLine)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Started on a terminal with standard input closed, the entry fails at once:
+// the terminal, opened for the key wait, must not stand in for descriptor 0
+// (nor for 1 when that is closed too). The key wait is reached without a
+// line typed, and nothing reaches the screen that descriptor 1 did not write.
+TEST(Run, ClosedStandardInputIsNoEntryFromTheTerminal)
+{
+    const struct {
+        const char* name;
+        int out_fd;
+        const char* screen;
+    } rows[] = {
+        {"standard input closed", -1, "\r\r\nTemperatura em Ferenhiet:\t\r\r\nTemperatura em celsius:\t+NAN"},
+        {"standard input and output closed", support::pty_run::closed, ""},
+    };
+    for (const auto& row : rows) {
+        support::pty_run run(support::pty_run::closed, row.out_fd);
+        ASSERT_TRUE(run.wait_for_raw_mode()) << row.name << ": no key wait; screen " << escaped(run.screen());
+        EXPECT_TRUE(run.wait_for_output(row.screen)) << row.name;
+        run.type("x");
+        const int status = run.wait();
+        EXPECT_EQ(escaped(run.screen()), escaped(row.screen)) << row.name;
+        ASSERT_TRUE(WIFEXITED(status)) << row.name << ": status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << row.name;
+    }
+}
