@@ -47,7 +47,6 @@ public:
     std::string take_unread_input();
 
     pid_t pid() const { return pid_; }
-    int master() const { return master_; }
 
 private:
     void drain(int timeout_ms);
