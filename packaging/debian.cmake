@@ -13,6 +13,18 @@ does not wait.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg names the building machine's architecture; a cross build names the
+# target's, in Debian's words.
+if(CMAKE_CROSSCOMPILING)
+  set(debian_architectures "x86_64=amd64" "aarch64=arm64" "i686=i386" "i586=i386" "i386=i386" "s390x=s390x")
+  foreach(pair IN LISTS debian_architectures)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 processor)
+    if(processor STREQUAL CMAKE_SYSTEM_PROCESSOR)
+      list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    endif()
+  endforeach()
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
 # Linked statically, ftoc needs nothing at run time; linked dynamically, the
