@@ -18,16 +18,20 @@ bool scan(scan_cursor<Window>& in, std::ios_base::iostate& err, ftoc::extended& 
 {
     decimal_to_extended number;
     bool negative = false;
+    // Where each run of digits goes.
+    const auto integer = [&](const char* first, const char* last) { number.integer_digits(first, last); };
+    const auto fraction = [&](const char* first, const char* last) { number.fraction_digits(first, last); };
+    const auto exponent = [&](const char* first, const char* last) { number.exponent_digits(first, last); };
 
     int c = in.peek();
     if (c == '+' || c == '-') {
         negative = c == '-';
         in.take();
     }
-    bool has_digits = in.digits([&](const char* first, const char* last) { number.integer_digits(first, last); });
+    bool has_digits = in.digits(integer);
     if (in.peek() == '.') {
         in.take();
-        has_digits |= in.digits([&](const char* first, const char* last) { number.fraction_digits(first, last); });
+        has_digits |= in.digits(fraction);
     }
 
     bool complete = has_digits;
@@ -38,7 +42,7 @@ bool scan(scan_cursor<Window>& in, std::ios_base::iostate& err, ftoc::extended& 
                 number.exponent_negative();
             in.take();
         }
-        complete = in.digits([&](const char* first, const char* last) { number.exponent_digits(first, last); });
+        complete = in.digits(exponent);
     }
 
     if (!complete) {

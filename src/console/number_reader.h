@@ -28,8 +28,8 @@ protected:
                      double& v) const override;
 
 private:
-    static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str, std::ios_base::iostate& err,
-                                   ftoc::extended& v);
+    static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
+                                   std::ios_base::iostate& err, ftoc::extended& v);
 };
 
 // The locale for reading the entry: the classic one, whose whitespace is
