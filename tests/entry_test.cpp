@@ -16,9 +16,11 @@
 #include <limits>
 #include <mpfr.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "entry_reference.h"
 #include "mpfr_extended.h"
 #include "process.h"
+#include "pty_run.h"
 #include "double_bits.h"
 
 namespace {
@@ -44,6 +47,8 @@ constexpr std::uint64_t untouched = 0x7FF80000DEADBEEF;
 constexpr ios_base::iostate good = ios_base::goodbit;
 constexpr ios_base::iostate fail = ios_base::failbit;
 constexpr ios_base::iostate fail_eof = ios_base::failbit | ios_base::eofbit;
+
+constexpr std::size_t stdin_block = console::stdin_buffer::block_size;
 
 std::string hex(std::uint64_t u)
 {
@@ -305,6 +310,115 @@ TEST(Entry, TextModeAcrossBlocks)
     EXPECT_EQ(hex(e.stored), hex(bits(ref.value)));
     EXPECT_EQ(e.state, good);
     EXPECT_EQ(escaped(e.unread), "\\n");
+}
+
+// Both extractions over a pipe that holds every byte before the first
+// read, so that each read is a whole 512-byte block and the boundaries fall
+// exactly where the caller puts them.
+template <typename T>
+std::pair<ios_base::iostate, std::string> extract_from_full_pipe(const std::string& bytes, T& v)
+{
+    pipe_input pipe(bytes);  // less than a pipe holds
+    pipe.close_writer();
+    console::stdin_buffer buffer(pipe.reader());
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    in >> v;
+    return {in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
+}
+
+// The scan takes a block's bytes many at a time and moves to the next block
+// only once it has used one up: a boundary that falls on a sign, a point,
+// an exponent letter or its sign, in a run of zeros or of digits, or just
+// before end of input must change nothing. Each number is entered with the
+// boundary before each of its bytes in turn (for the long one, every 61st)
+// and compared with the reference: state, both extractions' bits, and what
+// stays unread.
+TEST(Entry, NumbersAcrossBlockBoundaries)
+{
+    std::string varied;
+    for (int i = 0; i < 4940; ++i)
+        varied += static_cast<char>('0' + (i * 7 + i / 10) % 10);
+    const struct {
+        std::string number;
+        std::size_t step;
+    } rows[] = {
+        {"-12.5e-3\n", 1},
+        {"+.5E+2x", 1},
+        {"98.6", 1},
+        {"-0\n", 1},
+        {"1e+\n", 1},
+        {"1e", 1},
+        {"-.", 1},
+        {"+-5\n", 1},
+        {".e5\n", 1},
+        {"0000000000000000000000.00000000000000000000000017e+0022\n", 1},
+        {"12345678901234567890123.4567890123456789e-0000000000000000000007\n", 1},
+        {"1e" + std::string(20, '9') + "\n", 1},
+        {"-1\r2.\r5e\r-\r3\n", 1},
+        {"7\x1a" "8\n", 1},
+        // Past the exact integer, through the rounded digits, to the digits
+        // left out.
+        {"1" + varied + ".5e-4000\n", 61},
+    };
+    const std::string spaces = " \t\n";
+    for (const auto& r : rows) {
+        for (std::size_t k = 0; k <= r.number.size(); k += r.step) {
+            std::string bytes;
+            for (std::size_t i = 0; i < (stdin_block - k % stdin_block) % stdin_block; ++i)
+                bytes += spaces[i % spaces.size()];
+            bytes += r.number;
+            const std::string where = "boundary before byte " + std::to_string(k) + " of " + shown(r.number);
+
+            const std::string text = support::text_mode(bytes);
+            const support::entry_outcome want = support::reference_entry(text);
+            const ios_base::iostate want_state = !want.fail ? good : want.eof ? fail_eof : fail;
+
+            double d = from_bits(untouched);
+            long double x = 0;
+            const auto got_d = extract_from_full_pipe(bytes, d);
+            const auto got_x = extract_from_full_pipe(bytes, x);
+            EXPECT_EQ(state_name(got_d.first), state_name(want_state)) << where;
+            EXPECT_EQ(state_name(got_x.first), state_name(want_state)) << where;
+            EXPECT_EQ(escaped(got_d.second), escaped(text.substr(want.consumed))) << where;
+            EXPECT_EQ(escaped(got_x.second), escaped(text.substr(want.consumed))) << where;
+            EXPECT_EQ(hex(bits(d)), hex(want.fail ? untouched : bits(want.value))) << where;
+            if (!want.fail) {
+                EXPECT_EQ(hex(x), hex(want.extended)) << where;
+            }
+        }
+    }
+}
+
+// On a terminal, end of input is a Ctrl+D at the start of a line and
+// counts for one read only: the read after it waits for more typing. So
+// the scan asks for end of input once: here the number's bytes and two
+// Ctrl+D end the entry, and a third is never needed.
+TEST(Entry, TerminalEndOfInputIsAskedForOnce)
+{
+    const struct {
+        const char* typed;
+        ios_base::iostate state;
+    } rows[] = {
+        {"4.2", good},
+        {"1e", fail_eof},
+        {"-", fail_eof},
+    };
+    for (const auto& r : rows) {
+        support::pty_run run([] {
+            console::stdin_buffer buffer(0);
+            std::istream in(&buffer);
+            in.imbue(console::entry_locale());
+            double tempf = 0;
+            in >> tempf;
+            return static_cast<int>(in.rdstate());
+        });
+        run.type(std::string(r.typed) + "\x04\x04");
+        const int status = run.wait(5000);
+        ASSERT_NE(status, -1) << r.typed << ": the entry waited for a third end of input";
+        ASSERT_TRUE(WIFEXITED(status)) << r.typed;
+        EXPECT_EQ(state_name(static_cast<ios_base::iostate>(WEXITSTATUS(status))), state_name(r.state)) << r.typed;
+    }
 }
 
 // One read takes at most 512 bytes and the scan never asks for the next

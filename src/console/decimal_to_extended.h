@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "byte_runs.h"
 #include "extended.h"
 
 namespace console {
@@ -11,36 +13,48 @@ namespace console {
 // mantissas back into the range where 10^|k| can still be built.
 extern const ftoc::extended ten_to_minus_2466;
 
-// Decimal text to an extended value, one digit at a time as the scan reads
-// it: constant memory and one pass for a mantissa of any length. Every
+// Decimal text to an extended value, digit by digit in the order the scan
+// reads them: constant memory and one pass for a mantissa of any length. Every
 // operation rounds to the extended format, nearest-even.
 class decimal_to_extended {
 public:
-    // Accumulator × 10 + d, unless that would carry the accumulator past
-    // the largest finite extended value: then the digit is left out, and
-    // the value it stood for is far below the accumulator's last bit. A
-    // left-out integer digit still multiplies the number by ten, through
-    // the decimal exponent; a left-out fraction digit changes nothing.
-    void integer_digit(int d)
+    // Each digit makes the accumulator accumulator × 10 + d, unless that
+    // would carry it past the largest finite extended value: from then on
+    // digits are left out, and the value each stood for is far below the
+    // accumulator's last bit. A left-out integer digit still multiplies the
+    // number by ten, through the decimal exponent; a left-out fraction digit
+    // changes nothing. The digits come in runs, [first, last) a run, as the
+    // scan finds them; zeros in front of the first other digit leave the
+    // accumulator at zero and are passed over whole, as are the digits left
+    // out.
+    void integer_digits(const char* first, const char* last)
     {
-        if (accumulate(d))
-            return;
-        if (exponent_ < std::numeric_limits<std::int32_t>::max())
-            ++exponent_;
+        if (stage_ == exact && exact_ == 0)
+            first = zeros_end(first, last);
+        for (; first != last; ++first)
+            if (!accumulate(*first - '0')) {
+                move_exponent(last - first);
+                return;
+            }
     }
 
-    void fraction_digit(int d)
+    void fraction_digits(const char* first, const char* last)
     {
-        if (accumulate(d) && exponent_ > std::numeric_limits<std::int32_t>::min())
-            --exponent_;
+        if (stage_ == exact && exact_ == 0) {
+            const char* digit = zeros_end(first, last);
+            move_exponent(first - digit);
+            first = digit;
+        }
+        for (; first != last && accumulate(*first - '0'); ++first)
+            move_exponent(-1);
     }
 
     // The exponent part: later digits are read but no longer change the
     // value once it has reached 49320, far beyond any finite result.
-    void exponent_digit(int d)
+    void exponent_digits(const char* first, const char* last)
     {
-        if (exponent_part_ < 49320)
-            exponent_part_ = exponent_part_ * 10 + d;
+        for (; first != last && exponent_part_ < 49320; ++first)
+            exponent_part_ = exponent_part_ * 10 + (*first - '0');
     }
 
     void exponent_negative() { exponent_negative_ = true; }
@@ -55,6 +69,15 @@ public:
     }
 
 private:
+    // The decimal exponent moved by n, held at the ends of its range.
+    void move_exponent(std::ptrdiff_t n)
+    {
+        const std::int64_t moved = std::int64_t{exponent_} + n;
+        const std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+        const std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+        exponent_ = static_cast<std::int32_t>(moved < lowest ? lowest : moved > highest ? highest : moved);
+    }
+
     bool accumulate(int d)
     {
         // While the accumulator is an integer below 2^64 the multiply-add

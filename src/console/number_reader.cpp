@@ -3,88 +3,102 @@
 #include <limits>
 
 #include "decimal_to_extended.h"
+#include "scan_window.h"
+#include "stdin_buffer.h"
 
 namespace console {
 
 namespace {
 
-bool is_digit(char c)
+// The sentry has skipped the whitespace; every byte from here on is taken
+// only once it is known to belong to the number. False when the entry
+// fails, with failbit (and eofbit when end of input stopped it) in err.
+template <typename Window>
+bool scan(scan_cursor<Window>& in, std::ios_base::iostate& err, ftoc::extended& v)
 {
-    return c >= '0' && c <= '9';
+    decimal_to_extended number;
+    bool negative = false;
+    // Where each run of digits goes.
+    const auto integer = [&](const char* first, const char* last) { number.integer_digits(first, last); };
+    const auto fraction = [&](const char* first, const char* last) { number.fraction_digits(first, last); };
+    const auto exponent = [&](const char* first, const char* last) { number.exponent_digits(first, last); };
+
+    int c = in.peek();
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        in.take();
+    }
+    bool has_digits = in.digits(integer);
+    if (in.peek() == '.') {
+        in.take();
+        has_digits |= in.digits(fraction);
+    }
+
+    bool complete = has_digits;
+    if (complete && ((c = in.peek()) == 'e' || c == 'E')) {
+        in.take();
+        if ((c = in.peek()) == '+' || c == '-') {
+            if (c == '-')
+                number.exponent_negative();
+            in.take();
+        }
+        complete = in.digits(exponent);
+    }
+
+    if (!complete) {
+        // A sign, point, letter or sign already taken stays consumed.
+        err |= std::ios_base::failbit;
+        if (in.ended())
+            err |= std::ios_base::eofbit;
+        return false;
+    }
+    v = number.value(negative);
+    return true;
 }
 
-// Digits as long as they come; `add` takes each one's value.
-template <typename Add>
-std::istreambuf_iterator<char> digits(std::istreambuf_iterator<char> in, std::istreambuf_iterator<char> end,
-                                      Add add)
+// ftoc's own input buffer, when it is what the stream reads.
+stdin_buffer* own_buffer(std::ios_base& str)
 {
-    for (char c; in != end && is_digit(c = *in); ++in)
-        add(c - '0');
-    return in;
+    const auto* stream = dynamic_cast<const std::basic_ios<char>*>(&str);
+    return stream ? dynamic_cast<stdin_buffer*>(stream->rdbuf()) : nullptr;
 }
 
 }  // namespace
 
-std::istreambuf_iterator<char> number_reader::read_extended(iter_type in, iter_type end,
-                                                            std::ios_base::iostate& err, ftoc::extended& v)
+number_reader::iter_type number_reader::read_extended(iter_type in, iter_type end, std::ios_base& str,
+                                                      std::ios_base::iostate& err, ftoc::extended& v)
 {
-    // The sentry has skipped the whitespace; every character from here on
-    // is consumed only once it is known to belong to the number.
-    decimal_to_extended number;
-    bool negative = false;
-    bool has_digits = false;
-
-    if (in != end && (*in == '+' || *in == '-')) {
-        negative = *in == '-';
-        ++in;
+    // A stream on ftoc's own buffer hands the facet iterators on that same
+    // buffer: the scan may then work in the buffer's block directly.
+    if (stdin_buffer* buffer = own_buffer(str)) {
+        block_window window(*buffer);
+        scan_cursor<block_window> cursor(window);
+        scan(cursor, err, v);
+        window.finish();
+        // At end of input the end iterator itself: a fresh one would read again to find out.
+        return cursor.ended() ? end : iter_type(buffer);
     }
-    in = digits(in, end, [&](int d) {
-        number.integer_digit(d);
-        has_digits = true;
-    });
-    if (in != end && *in == '.')
-        in = digits(++in, end, [&](int d) {
-            number.fraction_digit(d);
-            has_digits = true;
-        });
-
-    bool complete = has_digits;
-    if (complete && in != end && (*in == 'e' || *in == 'E')) {
-        if (++in != end && (*in == '+' || *in == '-')) {
-            if (*in == '-')
-                number.exponent_negative();
-            ++in;
-        }
-        complete = in != end && is_digit(*in);
-        in = digits(in, end, [&](int d) { number.exponent_digit(d); });
-    }
-
-    if (!complete) {
-        // A sign, point, letter or sign already read stays consumed.
-        err |= std::ios_base::failbit;
-        if (in == end)
-            err |= std::ios_base::eofbit;
-        return in;
-    }
-    v = number.value(negative);
-    return in;
+    iterator_window window(in, end);
+    scan_cursor<iterator_window> cursor(window);
+    scan(cursor, err, v);
+    return window.finish();
 }
 
-number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std::ios_base&,
+number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std::ios_base& str,
                                                std::ios_base::iostate& err, long double& v) const
 {
     ftoc::extended x;
-    in = read_extended(in, end, err, x);
+    in = read_extended(in, end, str, err, x);
     if (!(err & std::ios_base::failbit))
         v = ftoc::to_long_double(x);
     return in;
 }
 
-number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std::ios_base&,
+number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std::ios_base& str,
                                                std::ios_base::iostate& err, double& v) const
 {
     ftoc::extended x;
-    in = read_extended(in, end, err, x);
+    in = read_extended(in, end, str, err, x);
     if (err & std::ios_base::failbit)
         return in;
 

@@ -12,7 +12,9 @@ namespace console {
 // consumes only what belongs to the number and never backs up; it knows
 // no locale's decimal point, no grouping, no hexadecimal and no words.
 // Success never sets eofbit; a failure sets failbit (and eofbit when end
-// of input stopped it) and leaves the destination untouched.
+// of input stopped it) and leaves the destination untouched. On a stream
+// that reads ftoc's own input buffer the scan works in the buffer's block;
+// on any other it goes through the iterators, with the same results.
 class number_reader : public std::num_get<char> {
 public:
     explicit number_reader(std::size_t refs = 0) : std::num_get<char>(refs) {}
@@ -26,7 +28,8 @@ protected:
                      double& v) const override;
 
 private:
-    static iter_type read_extended(iter_type in, iter_type end, std::ios_base::iostate& err, ftoc::extended& v);
+    static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
+                                   std::ios_base::iostate& err, ftoc::extended& v);
 };
 
 // The locale for reading the entry: the classic one, whose whitespace is

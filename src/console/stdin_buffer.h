@@ -13,6 +13,12 @@ public:
 
     explicit stdin_buffer(int fd);
 
+    // The block's bytes not yet consumed, for a scan that looks at many at
+    // a time; it hands back how far it got with `consume`.
+    const char* unread_begin() const { return gptr(); }
+    const char* unread_end() const { return egptr(); }
+    void consume(const char* to) { gbump(static_cast<int>(to - gptr())); }
+
 protected:
     int_type underflow() override;
 
