@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "console/getch.h"
@@ -30,7 +31,7 @@ const char second_label[] = "Temperatura em celsius:";
 termios raw_from(termios t)
 {
     t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    t.c_iflag &= ~(ICRNL | IXON);
+    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
@@ -103,6 +104,80 @@ TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)
     EXPECT_TRUE(exited(status)) << status;
     EXPECT_EQ(escaped(run.take_unread_input()), "");
     EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// The terminal hands over an entry line longer than one read of standard
+// input in pieces; the rest of the line must neither end the wait nor
+// reach the shell. A line ended by Ctrl+D rather than Enter has no rest to
+// wait for, and a key typed after the line still counts.
+TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
+{
+    const std::string spaces(510, ' ');
+    const struct {
+        int line;
+        std::string typed;  // the entry's line and what follows it at once
+        bool key_after;     // a k typed once the wait has begun
+        const char* left;
+    } rows[] = {
+        {__LINE__, "98.6" + spaces + "echo INJECTED\r", true, ""},
+        {__LINE__, "98.6" + spaces + "echo INJECTED\rk", false, ""},
+        {__LINE__, "98.6" + spaces + "abc\x04", true, ""},               // ended by Ctrl+D
+        {__LINE__, "98.6" + spaces.substr(2) + "\x04", true, ""},        // just one read's worth
+        {__LINE__, "98.6" + spaces.substr(3) + "\rk\r", false, "\n"},   // one read to the line's end
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line);
+        pty_run run;
+        const termios before = run.mode();
+        ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+        run.type(r.typed);
+        if (r.key_after) {
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            run.type("k");
+        }
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status)) << status;
+        // Had the line's rest ended the wait, the k would still be there.
+        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Enter arrives as 13 however the user has set the terminal's input
+// translation, and the exact mode found comes back.
+TEST(KeyWait, EnterEndsItWhateverTheInputFlags)
+{
+    pty_run run;
+    termios unusual = run.mode();
+    unusual.c_iflag |= IGNCR | ISTRIP;
+    run.set_mode(unusual);
+    const termios before = run.mode();
+    // The terminal drops every CR: only a line feed ends the entry's line.
+    reach_key_wait(run, before, "98.6\n");
+    run.type("\r");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// The rest of a sequence a few milliseconds behind its Esc, as over a slow
+// link, still belongs to it.
+TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
+{
+#ifdef FTOC_RUNNER
+    GTEST_SKIP() << "an emulated run is too slow to hold a pause of a few milliseconds";
+#else
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    run.type("\x1b");
+    const timespec pause{0, 10 * 1000L * 1000L};
+    ::nanosleep(&pause, nullptr);
+    run.type("[A");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+#endif
 }
 
 // Every press is taken whole, presses without a code are skipped, and
@@ -198,7 +273,7 @@ TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
     // SIGQUIT's default action would leave a core file behind.
     const rlimit no_core{0, 0};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
         pty_run run;
         const termios before = run.mode();
@@ -207,6 +282,43 @@ TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
         const int status = run.wait();
         EXPECT_TRUE(killed_by(status, signal)) << status;
         EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Stopped during the wait and continued, as a job-control shell stops and
+// resumes a foreground job: while stopped the shell has the terminal in the
+// mode the wait found; back in the foreground the wait is raw again and
+// goes on. SIGSTOP cannot be caught, so there the shell puts its mode back
+// itself, as shells do. Continued in the background, the job leaves the
+// terminal alone until it stops again at its next read, and then fg.
+TEST(KeyWait, AStoppedJobHandsTheShellItsModeAndTakesRawModeBack)
+{
+    const struct {
+        int signal;
+        bool background_first;
+    } rows[] = {{SIGTSTP, false}, {SIGTTIN, false}, {SIGSTOP, false}, {SIGTSTP, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "signal " << r.signal << (r.background_first ? ", bg first" : ""));
+        pty_run run(pty_run::as_job);
+        const termios before = run.mode();
+        reach_key_wait(run, before);
+        ASSERT_EQ(::kill(run.pid(), r.signal), 0);
+        ASSERT_TRUE(run.wait_for_stop());
+        if (r.signal == SIGSTOP)
+            run.set_mode(before);
+        EXPECT_EQ(mode_difference(run.mode(), before), "") << "stopped";
+        if (r.background_first) {
+            run.background();
+            ASSERT_TRUE(run.wait_for_stop());
+            EXPECT_EQ(mode_difference(run.mode(), before), "") << "in the background";
+        }
+        run.foreground();
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "in the foreground again";
+        run.type("k");
+        EXPECT_TRUE(exited(run.wait()));
+        EXPECT_EQ(escaped(run.take_unread_input()), "");
+        EXPECT_EQ(mode_difference(run.mode(), before), "") << "after the run";
     }
 }
 
