@@ -372,43 +372,56 @@ bool has(unsigned long long mask, int signal)
     return mask >> (signal - 1) & 1;
 }
 
+// The signals whose default action ends or stops the process and that can
+// be caught, SIGCONT, and the real-time signals: each one the wait guards.
+unsigned long long guarded_by_the_wait()
+{
+    unsigned long long mask = 0;
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                             SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                             SIGIO, SIGPWR, SIGSYS, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
+        mask |= 1ULL << (signal - 1);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        mask |= 1ULL << (signal - 1);
+    return mask;
+}
+
 void say(const std::string& text)
 {
     ::write(1, text.data(), text.size());
 }
 
-std::string name(void (*handler)(int))
-{
-    return handler == SIG_DFL ? "default" : handler == SIG_IGN ? "ignored" : "handler";
-}
-
 }  // namespace
 
-// getch itself on a terminal: the codes it returns, the second code of a
-// two-code key returned without a wait, the signals as they were after
-// each wait, and no wait once the terminal is closed.
+// getch itself on a terminal whose user has set input translation that
+// raw mode must undo (CRs dropped, LF read as CR, the eighth bit stripped):
+// the codes it returns, the second code of a two-code key returned
+// without a wait, every guarded signal caught during each wait but for one
+// ignored from the start, the signals exactly as they were after each
+// wait, and no wait once the terminal is closed.
 TEST(Getch, OnATerminal)
 {
     const struct {
         const char* keys;  // nullptr: a pending second code, nothing typed
         const char* said;
     } steps[] = {
-        {"k", "107;"},       {"\r", "13;"},        {"\x03", "3;"},   {"\x1b", "27;"},
+        {"k", "107;"},       {"\r", "13;"},        {"\n", "10;"},    {"\x03", "3;"},   {"\x1b", "27;"},
         {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
         {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
+        termios translating;
+        ::tcgetattr(0, &translating);
+        translating.c_iflag |= IGNCR | INLCR | ISTRIP;
+        ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
+        const dispositions before = dispositions_of(::getpid());
         for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
             say(std::to_string(getch()) + ";");
-            struct sigaction term, hup, quit;
-            ::sigaction(SIGTERM, nullptr, &term);
-            ::sigaction(SIGHUP, nullptr, &hup);
-            ::sigaction(SIGQUIT, nullptr, &quit);
-            if (term.sa_handler != SIG_DFL || hup.sa_handler != SIG_IGN || quit.sa_handler != SIG_DFL)
-                say("after the wait SIGTERM " + name(term.sa_handler) + ", SIGHUP " + name(hup.sa_handler) +
-                    ", SIGQUIT " + name(quit.sa_handler) + ";");
+            const dispositions after = dispositions_of(::getpid());
+            if (after.caught != before.caught || after.ignored != before.ignored)
+                say("the signals changed;");
         }
         console::close_key_channel();
         say(std::to_string(getch()) + "|");
@@ -420,8 +433,9 @@ TEST(Getch, OnATerminal)
         if (step.keys) {
             ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
             const dispositions d = dispositions_of(run.pid());
-            EXPECT_TRUE(has(d.caught, SIGTERM) && has(d.caught, SIGQUIT) && !has(d.caught, SIGHUP));
-            EXPECT_TRUE(has(d.ignored, SIGHUP));
+            const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
+            EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
+            EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
             run.type(step.keys);
         }
         expected += step.said;
