@@ -277,7 +277,9 @@ TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
     // SIGQUIT's default action would leave a core file behind.
     const rlimit no_core{0, 0};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMAX}) {
+    // Real-time signals from the first and the middle of their range: an
+    // emulated run cannot be sent the highest two.
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMIN + 15}) {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
         pty_run run;
         const termios before = run.mode();
