@@ -328,6 +328,22 @@ TEST(KeyWait, AStoppedJobHandsTheShellItsModeAndTakesRawModeBack)
     }
 }
 
+// Where the run leads its own session, as under a plain sh -c, its process
+// group is orphaned and the kernel discards a stop signal's stop: the wait
+// goes on, raw, and ends with the next key.
+TEST(KeyWait, AStopSignalThatCannotStopTheRunLeavesTheWaitRaw)
+{
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    run.type("k");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
 // Started with SIGHUP ignored (nohup), the run ignores it during the wait too.
 TEST(KeyWait, ASignalIgnoredAtTheStartStaysIgnored)
 {

@@ -391,8 +391,9 @@ constexpr unsigned modifiers(long parameter)
 // to the desktop, and the lock keys choose no column.
 constexpr unsigned protocol_modifiers(long parameter)
 {
+    constexpr unsigned protocol_meta = 32;
     const unsigned bits = parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0;
-    return (bits & (mod_shift | mod_alt | mod_ctrl)) | (bits & 32 ? mod_alt : 0);
+    return (bits & (mod_shift | mod_alt | mod_ctrl)) | (bits & protocol_meta ? mod_alt : 0);
 }
 
 // The event type after the modifier, "m:e", in the protocol's progressive

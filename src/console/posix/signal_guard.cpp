@@ -47,7 +47,8 @@ void put_back_mode_and_end(int signal)
     ::raise(signal);
 }
 
-constexpr int most_signals = 128;
+// Signal numbers run from 1 to below NSIG, the real-time ones included.
+constexpr int most_signals = NSIG;
 struct sigaction previous[most_signals];
 bool installed[most_signals];
 // While one handler runs, no other guarded signal cuts in: each finds the
@@ -79,11 +80,11 @@ void guard_signals(int fd, const termios& saved, const termios& raw)
     guarded.saved = &saved;
     guarded.raw = &raw;
     ::sigemptyset(&all_guarded);
-    for (int s = 1; s < most_signals && s <= SIGRTMAX; ++s)
+    for (int s = 1; s < most_signals; ++s)
         if (handler_for(s))
             ::sigaddset(&all_guarded, s);
 
-    for (int s = 1; s < most_signals && s <= SIGRTMAX; ++s) {
+    for (int s = 1; s < most_signals; ++s) {
         installed[s] = false;
         const handler_t handler = handler_for(s);
         struct sigaction now;

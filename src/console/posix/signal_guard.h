@@ -26,7 +26,7 @@ bool in_foreground(int fd);
 // the stop signals and SIGCONT keep the terminal's mode right across a
 // stop. A signal the process was started to ignore, or that something
 // else already handles, is left as it is. All three must outlive
-// unguard_signals.
+// restore_and_unguard.
 void guard_signals(int fd, const termios& saved, const termios& raw);
 
 // Puts the saved mode back and the signals' actions as they were before
