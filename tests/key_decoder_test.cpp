@@ -447,9 +447,9 @@ TEST(KeyDecoder, Utf8)
 // the terminal, one that ended later would still be waiting.
 TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
 {
-    const unsigned char alphabet[] = {0x1b, '[', 'O', '1', '2', '5', ';', '~', 'A', 'P', 'M',
-                                      'a',  '$', '<', ' ', 0x03, 0x7f, '\r', 0xc3, 0xa9, 0xe2,
-                                      0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
+    const unsigned char alphabet[] = {0x1b, '[', 'O', '1', '2', '5', '7', ';', ':', '~', 'A', 'P', 'M',
+                                      'J',  'u', 'h', 'a', '$', '<', ' ', 0x03, 0x7f, '\r', 0xc3, 0xa9,
+                                      0xe2, 0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::uniform_int_distribution<int> late_one_in(0, 7);
