@@ -74,6 +74,12 @@ outcome skip(std::size_t consumed)
     return {outcome::skip, 0, -1, consumed};
 }
 
+// A press of a combination without a code: getch skips it.
+outcome no_code(std::size_t consumed)
+{
+    return {outcome::no_code, 0, -1, consumed};
+}
+
 const outcome more{outcome::more};
 
 constexpr bool in_time = true;   // more bytes may still come
@@ -147,7 +153,7 @@ TEST(KeyDecoder, EscAndAlt)
         {__LINE__, "\x1b[", late, two(26, 2)},            // Alt+[, not the start of a sequence
         {__LINE__, "\x1bO", late, two(24, 2)},            // Alt+O
         {__LINE__, "\x1b\x1b[A", in_time, two(152, 4)},   // Alt with a cursor key
-        {__LINE__, "\x1b\x1bOp", in_time, {outcome::no_code, 0, -1, 4}},  // Alt with keypad 0
+        {__LINE__, "\x1b\x1bOp", in_time, no_code(4)},  // Alt with keypad 0
         {__LINE__, "\x1b" "ab", in_time, two(30, 2)},
     };
     for (const auto& r : rows)
@@ -253,12 +259,123 @@ TEST(KeyDecoder, Modifiers)
         check(r);
 }
 
+// ESC [ code ; modifiers u, with the keyboard protocol's modifier bits
+// (Shift 1, Alt 2, Ctrl 4, Super 8, Hyper 16, Meta 32, Caps Lock 64, Num
+// Lock 128, plus 1), and its progressive form with sub-parameters and
+// event types (1 press, 2 repeat, 3 release).
+TEST(KeyDecoder, CsiU)
+{
+    const row rows[] = {
+        {__LINE__, "\x1b[97u", in_time, key('a', 5)},
+        {__LINE__, "\x1b[97;2u", in_time, key('A', 7)},
+        {__LINE__, "\x1b[97;5u", in_time, key(1, 7)},          // Ctrl+A
+        {__LINE__, "\x1b[97;3u", in_time, two(30, 7)},         // Alt+A
+        {__LINE__, "\x1b[97;33u", in_time, two(30, 8)},        // Meta is Alt
+        {__LINE__, "\x1b[97;9u", in_time, key('a', 7)},        // Super: ignored
+        {__LINE__, "\x1b[97;17u", in_time, key('a', 8)},       // Hyper: ignored
+        {__LINE__, "\x1b[97;69u", in_time, key(1, 8)},         // Ctrl with Caps Lock on
+        {__LINE__, "\x1b[97;129u", in_time, key('a', 9)},      // Num Lock on
+        {__LINE__, "\x1b[27u", in_time, key(27, 5)},
+        {__LINE__, "\x1b[27;3u", in_time, two(1, 7)},
+        {__LINE__, "\x1b[13;5u", in_time, key(10, 7)},         // Ctrl+Enter
+        {__LINE__, "\x1b[13;3u", in_time, two(28, 7)},
+        {__LINE__, "\x1b[9;2u", in_time, two(15, 6)},          // Shift+Tab
+        {__LINE__, "\x1b[127u", in_time, key(8, 6)},
+        {__LINE__, "\x1b[127;3u", in_time, two(14, 8)},
+        {__LINE__, "\x1b[50;5u", in_time, two(3, 7)},          // Ctrl+2
+        {__LINE__, "\x1b[49;5u", in_time, no_code(7)},         // Ctrl+1
+        {__LINE__, "\x1b[61;5u", in_time, no_code(7)},         // Ctrl+=
+        {__LINE__, "\x1b[233u", in_time, key(0xe9, 6)},        // é, a key not in the table
+        {__LINE__, "\x1b[8364;5u", in_time, key('?', 9)},      // €, with Ctrl
+        // The progressive form.
+        {__LINE__, "\x1b[97;5:1u", in_time, key(1, 9)},
+        {__LINE__, "\x1b[97;5:2u", in_time, key(1, 9)},        // a repeat is a press
+        {__LINE__, "\x1b[97;5:3u", in_time, skip(9)},          // a release is none
+        {__LINE__, "\x1b[97:65;2u", in_time, key('A', 10)},    // with the shifted code
+        {__LINE__, "\x1b[97;2;65u", in_time, key('A', 10)},    // with the text typed
+        {__LINE__, "\x1b[97::97;1:1;97:98:99:100u", in_time, key('a', 26)},
+        {__LINE__, "\x1b[1;5:1A", in_time, two(141, 8)},       // the older forms too
+        {__LINE__, "\x1b[1;1:3A", in_time, skip(8)},
+        {__LINE__, "\x1b[3;1:2~", in_time, two(83, 8)},
+        // The protocol's private-use codes: the keypad, with Num Lock on and
+        // off; the modifier and lock keys themselves, F13 and the keypad's
+        // Begin are keys without a row.
+        {__LINE__, "\x1b[57399u", in_time, key('0', 8)},
+        {__LINE__, "\x1b[57408u", in_time, key('9', 8)},
+        {__LINE__, "\x1b[57399;2u", in_time, two(82, 10)},
+        {__LINE__, "\x1b[57399;3u", in_time, no_code(10)},     // Alt with a keypad digit
+        {__LINE__, "\x1b[57409u", in_time, key('.', 8)},
+        {__LINE__, "\x1b[57410u", in_time, key('/', 8)},
+        {__LINE__, "\x1b[57411u", in_time, key('*', 8)},
+        {__LINE__, "\x1b[57412u", in_time, key('-', 8)},
+        {__LINE__, "\x1b[57413u", in_time, key('+', 8)},
+        {__LINE__, "\x1b[57414u", in_time, key(13, 8)},
+        {__LINE__, "\x1b[57417u", in_time, two(75, 8)},
+        {__LINE__, "\x1b[57426;5u", in_time, two(147, 10)},
+        {__LINE__, "\x1b[57427u", in_time, skip(8)},
+        {__LINE__, "\x1b[57441;2u", in_time, skip(10)},        // left Shift
+        {__LINE__, "\x1b[57448;5:3u", in_time, skip(12)},      // right Ctrl, released
+        {__LINE__, "\x1b[57358;65u", in_time, skip(11)},       // Caps Lock
+        {__LINE__, "\x1b[57376u", in_time, skip(8)},
+        // The protocol's answer to a query, and numbers no key has.
+        {__LINE__, "\x1b[?1u", in_time, skip(5)},
+        {__LINE__, "\x1b[u", in_time, skip(3)},
+        {__LINE__, "\x1b[1114112u", in_time, skip(10)},
+        {__LINE__, "\x1b[97;5;97;1u", in_time, skip(12)},
+        {__LINE__, "\x1b[97;5", in_time, more},
+    };
+    for (const auto& r : rows)
+        check(r);
+}
+
+// xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~, with xterm's
+// modifier bits (Meta 8).
+TEST(KeyDecoder, ModifyOtherKeys)
+{
+    const row rows[] = {
+        {__LINE__, "\x1b[27;5;13~", in_time, key(10, 10)},     // Ctrl+Enter
+        {__LINE__, "\x1b[27;5;97~", in_time, key(1, 10)},
+        {__LINE__, "\x1b[27;6;65~", in_time, key(1, 10)},      // Ctrl before Shift
+        {__LINE__, "\x1b[27;9;97~", in_time, two(30, 10)},     // Meta is Alt
+        {__LINE__, "\x1b[27;2;9~", in_time, two(15, 9)},
+        {__LINE__, "\x1b[27;5;9~", in_time, two(148, 9)},      // Ctrl+Tab
+        {__LINE__, "\x1b[27;5;50~", in_time, two(3, 10)},
+        {__LINE__, "\x1b[27;5;49~", in_time, no_code(10)},     // Ctrl+1
+        {__LINE__, "\x1b[27;5;233~", in_time, key(0xe9, 11)},
+        {__LINE__, "\x1b[27;5~", in_time, skip(7)},
+    };
+    for (const auto& r : rows)
+        check(r);
+}
+
+// st's editing keys in its default keypad mode. Bare ESC [ P is st's
+// Delete, not F1 as the keyboard protocol has it once an application asks;
+// ESC [ M alone is Ctrl+Delete, with three bytes at once a mouse report.
+TEST(KeyDecoder, StEditingKeys)
+{
+    const row rows[] = {
+        {__LINE__, "\x1b[4h", in_time, two(82, 4)},            // Insert
+        {__LINE__, "\x1b[P", in_time, two(83, 3)},             // Delete
+        {__LINE__, "\x1b[2J", in_time, two(71, 4)},            // Shift+Home
+        {__LINE__, "\x1b[K", in_time, two(79, 3)},             // Shift+End
+        {__LINE__, "\x1b[2K", in_time, two(83, 4)},            // Shift+Delete
+        {__LINE__, "\x1b[J", in_time, two(117, 3)},            // Ctrl+End
+        {__LINE__, "\x1b[L", in_time, two(146, 3)},            // Ctrl+Insert
+        {__LINE__, "\x1b[M", late, two(147, 3)},               // Ctrl+Delete
+        {__LINE__, "\x1b[M !", late, skip(5)},                 // a mouse report broken off
+        {__LINE__, "\x1b[1;5P", in_time, two(94, 6)},          // Ctrl+F1 still
+        {__LINE__, "\x1b[Pk", in_time, two(83, 3)},
+        {__LINE__, "\x1b[3h", in_time, skip(4)},
+    };
+    for (const auto& r : rows)
+        check(r);
+}
+
 TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
 {
     const row rows[] = {
         {__LINE__, "\x1b[99~", in_time, skip(5)},
         {__LINE__, "\x1b[200~", in_time, skip(6)},         // start of a paste
-        {__LINE__, "\x1b[27;5;49~", in_time, skip(10)},
         {__LINE__, "\x1b[<0;10;5M", in_time, skip(10)},    // mouse, SGR form
         {__LINE__, "\x1b[M", in_time, more},               // mouse, oldest form
         {__LINE__, "\x1b[M !!", in_time, skip(6)},
@@ -266,7 +383,6 @@ TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
         {__LINE__, "\x1b[E", in_time, skip(3)},            // keypad 5 with Num Lock off
         {__LINE__, "\x1bOz", in_time, skip(3)},
         {__LINE__, "\x1b[?1;2c", in_time, skip(7)},
-        {__LINE__, "\x1b[1;5:1A", in_time, skip(8)},
         {__LINE__, "\x1b[99999999999~", in_time, skip(14)},
         {__LINE__, "\x1b[[", late, skip(3)},
         // Broken off by a byte that no sequence holds: that byte begins the
@@ -274,7 +390,7 @@ TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
         {__LINE__, "\x1b[1\x03", in_time, skip(3)},
         {__LINE__, "\x1b[1\x1b", in_time, skip(3)},
         // Far too long: dropped rather than waited on for ever.
-        {__LINE__, "\x1b[" + std::string(30, '1'), in_time, skip(32)},
+        {__LINE__, "\x1b[" + std::string(console::longest_press - 2, '1'), in_time, skip(console::longest_press)},
     };
     for (const auto& r : rows)
         check(r);
@@ -331,9 +447,9 @@ TEST(KeyDecoder, Utf8)
 // the terminal, one that ended later would still be waiting.
 TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
 {
-    const unsigned char alphabet[] = {0x1b, '[', 'O', '1', '2', '5', ';', '~', 'A', 'P', 'M',
-                                      'a',  '$', '<', ' ', 0x03, 0x7f, '\r', 0xc3, 0xa9, 0xe2,
-                                      0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
+    const unsigned char alphabet[] = {0x1b, '[', 'O', '1', '2', '5', '7', ';', ':', '~', 'A', 'P', 'M',
+                                      'J',  'u', 'h', 'a', '$', '<', ' ', 0x03, 0x7f, '\r', 0xc3, 0xa9,
+                                      0xe2, 0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::uniform_int_distribution<int> late_one_in(0, 7);

@@ -165,3 +165,45 @@ TEST(KeyTable, TwoCodeKeys)
     }
     EXPECT_EQ(row(keys::digit_2).ctrl, 256 + 3);
 }
+
+// The second codes of the Shift, Ctrl and Alt columns, as the PC keyboard
+// has them; the letters' Alt codes are tested with the letters.
+TEST(KeyTable, SecondCodesWithModifiers)
+{
+    const struct {
+        std::int16_t key;
+        column col;
+        int second;
+    } cells[] = {
+        {keys::f11, column::shift, 135}, {keys::f12, column::shift, 136},
+        {keys::f11, column::ctrl, 137},  {keys::f12, column::ctrl, 138},
+        {keys::f11, column::alt, 139},   {keys::f12, column::alt, 140},
+        {keys::left, column::ctrl, 115}, {keys::right, column::ctrl, 116}, {keys::end, column::ctrl, 117},
+        {keys::page_down, column::ctrl, 118}, {keys::home, column::ctrl, 119}, {keys::page_up, column::ctrl, 132},
+        {keys::up, column::ctrl, 141},   {keys::down, column::ctrl, 145},  {keys::insert, column::ctrl, 146},
+        {keys::del, column::ctrl, 147},
+        {keys::home, column::alt, 151},  {keys::up, column::alt, 152},     {keys::page_up, column::alt, 153},
+        {keys::left, column::alt, 155},  {keys::right, column::alt, 157},  {keys::end, column::alt, 159},
+        {keys::down, column::alt, 160},  {keys::page_down, column::alt, 161}, {keys::insert, column::alt, 162},
+        {keys::del, column::alt, 163},
+        {keys::minus, column::alt, 130}, {keys::equals, column::alt, 131},
+        {keys::tab, column::shift, 15},  {keys::tab, column::ctrl, 148},   {keys::tab, column::alt, 165},
+        {keys::enter, column::alt, 28},  {keys::backspace, column::alt, 14}, {keys::esc, column::alt, 1},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(console::cell(row(c.key), c.col), 256 + c.second) << "key " << c.key << " " << name(c.col);
+
+    // F1 to F10 run 59-68 alone, 84-93 with Shift, 94-103 with Ctrl and
+    // 104-113 with Alt; the digits 1 to 9 and 0 with Alt run 120-129.
+    const std::pair<column, int> f_runs[] = {
+        {column::alone, 59}, {column::shift, 84}, {column::ctrl, 94}, {column::alt, 104}};
+    for (const auto& [col, first] : f_runs)
+        for (int n = 0; n < 10; ++n)
+            EXPECT_EQ(console::cell(row(static_cast<std::int16_t>(keys::f1 + n)), col), 256 + first + n)
+                << "F" << n + 1 << " " << name(col);
+    const char digits[] = "1234567890";
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(console::cell(row(static_cast<std::int16_t>(keys::digit_0 + (digits[n] - '0'))), column::alt),
+                  256 + 120 + n)
+            << "digit " << digits[n];
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "console/getch.h"
@@ -30,7 +31,7 @@ const char second_label[] = "Temperatura em celsius:";
 termios raw_from(termios t)
 {
     t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    t.c_iflag &= ~(ICRNL | IXON);
+    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
@@ -105,6 +106,80 @@ TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)
     EXPECT_EQ(mode_difference(run.mode(), before), "");
 }
 
+// The terminal hands over an entry line longer than one read of standard
+// input in pieces; the rest of the line must neither end the wait nor
+// reach the shell. A line ended by Ctrl+D rather than Enter has no rest to
+// wait for, and a key typed after the line still counts.
+TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
+{
+    const std::string spaces(510, ' ');
+    const struct {
+        int line;
+        std::string typed;  // the entry's line and what follows it at once
+        bool key_after;     // a k typed once the wait has begun
+        const char* left;
+    } rows[] = {
+        {__LINE__, "98.6" + spaces + "echo INJECTED\r", true, ""},
+        {__LINE__, "98.6" + spaces + "echo INJECTED\rk", false, ""},
+        {__LINE__, "98.6" + spaces + "abc\x04", true, ""},               // ended by Ctrl+D
+        {__LINE__, "98.6" + spaces.substr(2) + "\x04", true, ""},        // just one read's worth
+        {__LINE__, "98.6" + spaces.substr(3) + "\rk\r", false, "\n"},   // one read to the line's end
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line);
+        pty_run run;
+        const termios before = run.mode();
+        ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+        run.type(r.typed);
+        if (r.key_after) {
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            run.type("k");
+        }
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status)) << status;
+        // Had the line's rest ended the wait, the k would still be there.
+        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Enter arrives as 13 however the user has set the terminal's input
+// translation, and the exact mode found comes back.
+TEST(KeyWait, EnterEndsItWhateverTheInputFlags)
+{
+    pty_run run;
+    termios unusual = run.mode();
+    unusual.c_iflag |= IGNCR | ISTRIP;
+    run.set_mode(unusual);
+    const termios before = run.mode();
+    // The terminal drops every CR: only a line feed ends the entry's line.
+    reach_key_wait(run, before, "98.6\n");
+    run.type("\r");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+// The rest of a sequence a few milliseconds behind its Esc, as over a slow
+// link, still belongs to it.
+TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
+{
+#ifdef FTOC_RUNNER
+    GTEST_SKIP() << "an emulated run is too slow to hold a pause of a few milliseconds";
+#else
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    run.type("\x1b");
+    const timespec pause{0, 10 * 1000L * 1000L};
+    ::nanosleep(&pause, nullptr);
+    run.type("[A");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+#endif
+}
+
 // Every press is taken whole, presses without a code are skipped, and
 // nothing typed after the press that ends the wait is taken from the shell.
 TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
@@ -130,6 +205,10 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         {__LINE__, "\x1b[99zk", ""},        // a sequence of no key: skipped, k ends the wait
         {__LINE__, "\x1b\x1bOpk", ""},      // Alt with keypad 0 has no code
         {__LINE__, "\x1b[M !!k", ""},       // a mouse report
+        {__LINE__, "\x1b[97;5u", ""},       // Ctrl+A in the CSI u form
+        {__LINE__, "\x1b[57441;2u\x1b[57441;2:3u\x1b[97;1:3uk", ""},  // Shift alone, releases
+        {__LINE__, "\x1b[27;5;13~", ""},    // Ctrl+Enter, modifyOtherKeys
+        {__LINE__, "\x1b[M", ""},           // st's Ctrl+Delete, once the Esc wait has passed
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
@@ -198,7 +277,9 @@ TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
     // SIGQUIT's default action would leave a core file behind.
     const rlimit no_core{0, 0};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    // Real-time signals from the first and the middle of their range: an
+    // emulated run cannot be sent the highest two.
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMIN + 15}) {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
         pty_run run;
         const termios before = run.mode();
@@ -208,6 +289,59 @@ TEST(KeyWait, SignalsFromOutsidePutTheModeBack)
         EXPECT_TRUE(killed_by(status, signal)) << status;
         EXPECT_EQ(mode_difference(run.mode(), before), "");
     }
+}
+
+// Stopped during the wait and continued, as a job-control shell stops and
+// resumes a foreground job: while stopped the shell has the terminal in the
+// mode the wait found; back in the foreground the wait is raw again and
+// goes on. SIGSTOP cannot be caught, so there the shell puts its mode back
+// itself, as shells do. Continued in the background, the job leaves the
+// terminal alone until it stops again at its next read, and then fg.
+TEST(KeyWait, AStoppedJobHandsTheShellItsModeAndTakesRawModeBack)
+{
+    const struct {
+        int signal;
+        bool background_first;
+    } rows[] = {{SIGTSTP, false}, {SIGTTIN, false}, {SIGSTOP, false}, {SIGTSTP, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "signal " << r.signal << (r.background_first ? ", bg first" : ""));
+        pty_run run(pty_run::as_job);
+        const termios before = run.mode();
+        reach_key_wait(run, before);
+        ASSERT_EQ(::kill(run.pid(), r.signal), 0);
+        ASSERT_TRUE(run.wait_for_stop());
+        if (r.signal == SIGSTOP)
+            run.set_mode(before);
+        EXPECT_EQ(mode_difference(run.mode(), before), "") << "stopped";
+        if (r.background_first) {
+            run.background();
+            ASSERT_TRUE(run.wait_for_stop());
+            EXPECT_EQ(mode_difference(run.mode(), before), "") << "in the background";
+        }
+        run.foreground();
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "in the foreground again";
+        run.type("k");
+        EXPECT_TRUE(exited(run.wait()));
+        EXPECT_EQ(escaped(run.take_unread_input()), "");
+        EXPECT_EQ(mode_difference(run.mode(), before), "") << "after the run";
+    }
+}
+
+// Where the run leads its own session, as under a plain sh -c, its process
+// group is orphaned and the kernel discards a stop signal's stop: the wait
+// goes on, raw, and ends with the next key.
+TEST(KeyWait, AStopSignalThatCannotStopTheRunLeavesTheWaitRaw)
+{
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    run.type("k");
+    EXPECT_TRUE(exited(run.wait()));
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
 }
 
 // Started with SIGHUP ignored (nohup), the run ignores it during the wait too.
@@ -260,43 +394,56 @@ bool has(unsigned long long mask, int signal)
     return mask >> (signal - 1) & 1;
 }
 
+// The signals whose default action ends or stops the process and that can
+// be caught, SIGCONT, and the real-time signals: each one the wait guards.
+unsigned long long guarded_by_the_wait()
+{
+    unsigned long long mask = 0;
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                             SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+                             SIGIO, SIGPWR, SIGSYS, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
+        mask |= 1ULL << (signal - 1);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        mask |= 1ULL << (signal - 1);
+    return mask;
+}
+
 void say(const std::string& text)
 {
     ::write(1, text.data(), text.size());
 }
 
-std::string name(void (*handler)(int))
-{
-    return handler == SIG_DFL ? "default" : handler == SIG_IGN ? "ignored" : "handler";
-}
-
 }  // namespace
 
-// getch itself on a terminal: the codes it returns, the second code of a
-// two-code key returned without a wait, the signals as they were after
-// each wait, and no wait once the terminal is closed.
+// getch itself on a terminal whose user has set input translation that
+// raw mode must undo (CRs dropped, LF read as CR, the eighth bit stripped):
+// the codes it returns, the second code of a two-code key returned
+// without a wait, every guarded signal caught during each wait but for one
+// ignored from the start, the signals exactly as they were after each
+// wait, and no wait once the terminal is closed.
 TEST(Getch, OnATerminal)
 {
     const struct {
         const char* keys;  // nullptr: a pending second code, nothing typed
         const char* said;
     } steps[] = {
-        {"k", "107;"},       {"\r", "13;"},        {"\x03", "3;"},   {"\x1b", "27;"},
+        {"k", "107;"},       {"\r", "13;"},        {"\n", "10;"},    {"\x03", "3;"},   {"\x1b", "27;"},
         {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
         {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
+        termios translating;
+        ::tcgetattr(0, &translating);
+        translating.c_iflag |= IGNCR | INLCR | ISTRIP;
+        ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
+        const dispositions before = dispositions_of(::getpid());
         for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
             say(std::to_string(getch()) + ";");
-            struct sigaction term, hup, quit;
-            ::sigaction(SIGTERM, nullptr, &term);
-            ::sigaction(SIGHUP, nullptr, &hup);
-            ::sigaction(SIGQUIT, nullptr, &quit);
-            if (term.sa_handler != SIG_DFL || hup.sa_handler != SIG_IGN || quit.sa_handler != SIG_DFL)
-                say("after the wait SIGTERM " + name(term.sa_handler) + ", SIGHUP " + name(hup.sa_handler) +
-                    ", SIGQUIT " + name(quit.sa_handler) + ";");
+            const dispositions after = dispositions_of(::getpid());
+            if (after.caught != before.caught || after.ignored != before.ignored)
+                say("the signals changed;");
         }
         console::close_key_channel();
         say(std::to_string(getch()) + "|");
@@ -308,8 +455,9 @@ TEST(Getch, OnATerminal)
         if (step.keys) {
             ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
             const dispositions d = dispositions_of(run.pid());
-            EXPECT_TRUE(has(d.caught, SIGTERM) && has(d.caught, SIGQUIT) && !has(d.caught, SIGHUP));
-            EXPECT_TRUE(has(d.ignored, SIGHUP));
+            const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
+            EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
+            EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
             run.type(step.keys);
         }
         expected += step.said;

@@ -9,7 +9,7 @@ namespace {
 constexpr unsigned char esc = 0x1b;
 
 // Modifier keys as xterm counts them in its modifier parameter, less one.
-enum : unsigned { mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8 };
+constexpr unsigned mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
 
 // Alt before Ctrl before Shift; Meta is the Alt key on many keyboards.
 constexpr column column_for(unsigned mods)
@@ -266,6 +266,54 @@ constexpr numbered_key numbered_keys[] = {
     {33, keys::f9, mod_shift}, {34, keys::f10, mod_shift},
 };
 
+// st's editing keys in its default keypad mode: the terminal's own
+// control functions sent back as keys, each with its number or none (0).
+// Bare ESC [ P is also F1 in the keyboard protocol of the CSI u form, but
+// only once an application asks for that protocol, and ftoc never does;
+// st sends it unasked. ESC [ M, Ctrl+Delete, is decided with the mouse
+// report below.
+struct st_key {
+    unsigned char final;
+    int number;
+    std::int16_t key;
+    unsigned mods;
+};
+
+constexpr st_key st_keys[] = {
+    {'h', 4, keys::insert, 0},
+    {'P', 0, keys::del, 0},
+    {'J', 2, keys::home, mod_shift},
+    {'K', 0, keys::end, mod_shift},
+    {'K', 2, keys::del, mod_shift},
+    {'J', 0, keys::end, mod_ctrl},
+    {'L', 0, keys::insert, mod_ctrl},
+};
+
+// Keys that the CSI u form and xterm's modifyOtherKeys name by a number
+// that is not the character they type: control characters, and the
+// keyboard protocol's private-use codes of the keypad. Other private-use
+// codes (the modifier and lock keys themselves, F13 and beyond, media
+// keys) are keys without a row.
+struct code_key {
+    long code;
+    std::int16_t key;
+};
+
+constexpr code_key code_keys[] = {
+    {8, keys::backspace},     {9, keys::tab},         {13, keys::enter},      {27, keys::esc},
+    {127, keys::backspace},
+    {57399, keys::pad_0},     {57400, keys::pad_1},   {57401, keys::pad_2},   {57402, keys::pad_3},
+    {57403, keys::pad_4},     {57404, keys::pad_5},   {57405, keys::pad_6},   {57406, keys::pad_7},
+    {57407, keys::pad_8},     {57408, keys::pad_9},   {57409, keys::pad_point}, {57410, keys::pad_slash},
+    {57411, keys::pad_star},  {57412, keys::pad_minus}, {57413, keys::pad_plus}, {57414, keys::enter},
+    // The keypad with Num Lock off is its cursor keys.
+    {57417, keys::left},      {57418, keys::right},   {57419, keys::up},      {57420, keys::down},
+    {57421, keys::page_up},   {57422, keys::page_down}, {57423, keys::home},  {57424, keys::end},
+    {57425, keys::insert},    {57426, keys::del},
+};
+
+constexpr long private_use_first = 0xe000, private_use_last = 0xf8ff;
+
 template <class Entry, std::size_t N>
 const Entry* find_final(const Entry (&table)[N], unsigned char final)
 {
@@ -288,24 +336,41 @@ constexpr bool is_inside(unsigned char b)
     return b >= 0x20 && b <= 0x3f && !is_final(b);
 }
 
-// The numbers of a sequence, "n;m"; an empty or missing number is 0, which
-// means the default. Anything else (more numbers, private markers,
-// sub-parameters, intermediates) is a sequence that no key here sends.
+// The numbers of a sequence: up to three parameters split by ';', each
+// with sub-parameters split by ':' ("97:65;2:1"). An empty or missing
+// number is 0, which means the default. Private markers, intermediates, a
+// fourth parameter or a number beyond any code point make a sequence that
+// no key sends.
 struct parameters {
-    int value[2] = {0, 0};
+    static constexpr int most = 3;
+    long value[most][most] = {};
+    int count = 0;          // parameters given
+    int subs[most] = {};    // sub-parameters after the first, per parameter
     bool known = true;
 };
+
+constexpr long largest_number = 0x10ffff;
 
 parameters parse_parameters(const unsigned char* p, std::size_t n)
 {
     parameters result;
-    std::size_t index = 0;
+    result.count = n > 0 ? 1 : 0;
+    int sub = 0;
     for (std::size_t i = 0; i < n && result.known; ++i) {
+        const int at = result.count - 1;
         if (p[i] >= '0' && p[i] <= '9') {
-            result.value[index] = result.value[index] * 10 + (p[i] - '0');
-            result.known = result.value[index] <= 9999;
-        } else if (p[i] == ';' && index == 0) {
-            index = 1;
+            // Sub-parameters past the third (a key's text, one code point
+            // each) are checked but not kept.
+            if (sub < parameters::most) {
+                long& v = result.value[at][sub];
+                v = v * 10 + (p[i] - '0');
+                result.known = v <= largest_number;
+            }
+        } else if (p[i] == ':') {
+            result.subs[at] = ++sub;
+        } else if (p[i] == ';' && result.count < parameters::most) {
+            ++result.count;
+            sub = 0;
         } else {
             result.known = false;
         }
@@ -315,9 +380,67 @@ parameters parse_parameters(const unsigned char* p, std::size_t n)
 
 // xterm's modifier parameter: 1 plus the modifier bits; 0 or 1 for none.
 // Bits beyond Meta (some terminals add lock keys there) play no part.
-constexpr unsigned modifiers(int parameter)
+constexpr unsigned modifiers(long parameter)
 {
     return parameter > 1 ? static_cast<unsigned>(parameter - 1) & 0xf : 0;
+}
+
+// The modifier parameter of the CSI u form's keyboard protocol: 1 plus
+// Shift 1, Alt 2, Ctrl 4, Super 8, Hyper 16, Meta 32, Caps Lock 64, Num
+// Lock 128. Meta is the Alt key on many keyboards; Super and Hyper belong
+// to the desktop, and the lock keys choose no column.
+constexpr unsigned protocol_modifiers(long parameter)
+{
+    constexpr unsigned protocol_meta = 32;
+    const unsigned bits = parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0;
+    return (bits & (mod_shift | mod_alt | mod_ctrl)) | (bits & protocol_meta ? mod_alt : 0);
+}
+
+// The event type after the modifier, "m:e", in the protocol's progressive
+// form: a release is no press, a repeat is one (a held key's first repeat
+// ends the wait). Without it the sequence is a press.
+enum : long { no_event = 0, press_event = 1, repeat_event = 2, release_event = 3 };
+
+constexpr bool is_press(const parameters& params)
+{
+    const long event = params.value[1][1];
+    return event == no_event || event == press_event || event == repeat_event;
+}
+
+// A key named by its number: a character, a control character or one of
+// the protocol's private-use codes, with the modifiers held.
+decoded code_press(long code, unsigned mods, std::size_t length)
+{
+    for (const auto& k : code_keys)
+        if (k.code == code)
+            return pressed(k.key, column_for(mods), length);
+    if (code >= ' ' && code < 0x7f) {
+        const byte_key& k = ascii_keys[code];
+        const column col = column_for(mods | (k.col == column::shift ? mod_shift : 0));
+        // A letter alone counts as the character typed, as when it comes as
+        // a byte.
+        return pressed(k.key, col, length, col == column::alone && is_letter(k.key) ? static_cast<int>(code) : -1);
+    }
+    // A character that no key types keeps its own code, whatever is held.
+    if (code >= 0xa0 && (code < private_use_first || code > private_use_last))
+        return typed(single_byte(static_cast<char32_t>(code)), length);
+    return skipped(length);
+}
+
+// ESC [ code ; modifiers u, and the protocol's progressive form of it:
+// ESC [ code:shifted:base ; modifiers:event ; text u. The code is the key's
+// own, unshifted; the alternate codes and the text add nothing here.
+decoded csi_u(const parameters& params, std::size_t length)
+{
+    if (params.count == 0 || params.subs[1] > 1 || !is_press(params))
+        return skipped(length);
+    return code_press(params.value[0][0], protocol_modifiers(params.value[1][0]), length);
+}
+
+// The older forms take no sub-parameter but the event type.
+constexpr bool plain_shape(const parameters& params)
+{
+    return params.count <= 2 && params.subs[0] == 0 && params.subs[1] <= 1;
 }
 
 // After ESC [ (or ESC O when `ss3`): the parameters up to the final byte.
@@ -341,29 +464,50 @@ decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more
     if (ss3) {
         // Older xterms put the modifier right after ESC O: ESC O 5 A.
         const final_key* k = find_final(ss3_finals, final);
-        if (!k || params.value[1] != 0)
+        if (!k || params.count > 1 || params.subs[0] != 0)
             return skipped(length);
-        return pressed(k->key, column_for(k->mods | modifiers(params.value[0])), length);
+        return pressed(k->key, column_for(k->mods | modifiers(params.value[0][0])), length);
     }
 
-    // A mouse report of the oldest form: ESC [ M and three bytes of button
-    // and position, which must not be taken for keys.
+    // ESC [ M alone is st's Ctrl+Delete. The oldest mouse report is ESC [ M
+    // and three bytes of button and position, sent at once: ftoc never
+    // asks for mouse reports, but a terminal left reporting by another
+    // program sends them, and they must not be taken for keys.
     if (final == 'M' && length == 3) {
+        if (count == length)
+            return more_may_come ? need_more() : pressed(keys::del, column_for(mod_ctrl), length);
         if (count < length + 3)
             return more_may_come ? need_more() : skipped(count);
         return skipped(length + 3);
     }
 
+    if (final == 'u')
+        return csi_u(params, length);
+    // xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~.
+    if (final == '~' && params.value[0][0] == 27 && params.count == 3) {
+        if (params.subs[0] || params.subs[1] || params.subs[2])
+            return skipped(length);
+        return code_press(params.value[2][0], modifiers(params.value[1][0]), length);
+    }
+
+    if (!plain_shape(params) || !is_press(params))
+        return skipped(length);
+    const long number = params.value[0][0];
+    const unsigned mods = modifiers(params.value[1][0]);
+    if (params.count <= 1)
+        for (const auto& k : st_keys)
+            if (k.final == final && k.number == number)
+                return pressed(k.key, column_for(k.mods), length);
     if (const final_key* f = find_final(numbered_finals, final)) {
         for (const auto& k : numbered_keys)
-            if (k.number == params.value[0])
-                return pressed(k.key, column_for(k.mods | f->mods | modifiers(params.value[1])), length);
+            if (k.number == number)
+                return pressed(k.key, column_for(k.mods | f->mods | mods), length);
         return skipped(length);
     }
     const final_key* k = find_final(csi_finals, final);
-    if (!k || params.value[0] > 1)
+    if (!k || number > 1)
         return skipped(length);
-    return pressed(k->key, column_for(k->mods | modifiers(params.value[1])), length);
+    return pressed(k->key, column_for(k->mods | mods), length);
 }
 
 decoded decode(const unsigned char* bytes, std::size_t count, bool more_may_come);

@@ -17,8 +17,10 @@ namespace console {
 // the next key this fast.
 constexpr int escape_wait_ms = 50;
 
-// No press is longer; a longer run of sequence bytes is skipped as garbage.
-constexpr std::size_t longest_press = 32;
+// No press is longer, the keyboard protocol's reports with their
+// alternate codes and text included; a longer run of sequence bytes is
+// skipped as garbage.
+constexpr std::size_t longest_press = 64;
 
 struct decoded {
     enum kind_t {

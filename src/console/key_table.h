@@ -103,7 +103,7 @@ inline constexpr key_row key_table[] = {
     {keys::insert,           two(82),   two(82),   two(146),  two(162)},
     {keys::del,              two(83),   two(83),   two(147),  two(163)},
     {keys::up,               two(72),   two(72),   two(141),  two(152)},
-    {keys::down,             two(80),   two(80),   two(145),  two(154)},
+    {keys::down,             two(80),   two(80),   two(145),  two(160)},
     {keys::left,             two(75),   two(75),   two(115),  two(155)},
     {keys::right,            two(77),   two(77),   two(116),  two(157)},
     {keys::f1,               two(59),   two(84),   two(94),   two(104)},

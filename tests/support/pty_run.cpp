@@ -23,6 +23,60 @@ void sleep_ms(int ms)
     ::nanosleep(&pause, nullptr);
 }
 
+struct report {
+    char kind;
+    int value;
+};
+
+void send(int fd, char kind, int value)
+{
+    const report r{kind, value};
+    // Far below PIPE_BUF: one write, whole.
+    if (::write(fd, &r, sizeof r) != sizeof r)
+        ::_exit(126);
+}
+
+// What a job-control shell does for one foreground job, reported to the
+// test and driven by its commands ('f' fg, 'b' bg).
+[[noreturn]] void run_job_shell(int reports, int commands)
+{
+    // The shell changes the foreground group from the background itself.
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job < 0)
+        ::_exit(125);
+    if (job == 0) {
+        // Both sides set the group and the foreground, so the program never
+        // starts before them.
+        ::setpgid(0, 0);
+        ::tcsetpgrp(0, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::close(reports);
+        ::close(commands);
+        exec_program();
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(0, job);
+    send(reports, 'P', job);
+    for (;;) {
+        int status;
+        if (::waitpid(job, &status, WUNTRACED) != job)
+            ::_exit(124);
+        if (!WIFSTOPPED(status)) {
+            send(reports, 'E', status);
+            ::_exit(0);
+        }
+        ::tcsetpgrp(0, ::getpgrp());
+        send(reports, 'S', WSTOPSIG(status));
+        char c;
+        if (::read(commands, &c, 1) != 1)
+            ::_exit(123);
+        if (c == 'f')
+            ::tcsetpgrp(0, job);
+        ::kill(-job, SIGCONT);
+    }
+}
+
 }  // namespace
 
 pty_run::pty_run(int in_fd, int out_fd)
@@ -54,6 +108,68 @@ pty_run::pty_run(const std::function<int()>& child)
     open_slave();
 }
 
+pty_run::pty_run(as_job_t)
+{
+    int reports[2], commands[2];
+    if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ < 0)
+        throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        ::close(reports[0]);
+        ::close(commands[1]);
+        run_job_shell(reports[1], commands[0]);
+    }
+    ::close(reports[1]);
+    ::close(commands[0]);
+    reports_ = reports[0];
+    commands_ = commands[1];
+    open_slave();
+    int job = -1;
+    if (next_report(10000, job) != 'P')
+        throw std::runtime_error("the job's shell did not start it");
+    job_ = job;
+}
+
+char pty_run::next_report(int timeout_ms, int& value)
+{
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+        drain(0);
+        pollfd p{reports_, POLLIN, 0};
+        if (::poll(&p, 1, 5) > 0) {
+            report r;
+            if (::read(reports_, &r, sizeof r) != sizeof r)
+                return 0;
+            value = r.value;
+            return r.kind;
+        }
+    }
+    return 0;
+}
+
+void pty_run::command(char c)
+{
+    if (::write(commands_, &c, 1) != 1)
+        throw std::runtime_error("the job's shell has gone");
+}
+
+bool pty_run::wait_for_stop(int timeout_ms)
+{
+    int signal;
+    return next_report(timeout_ms, signal) == 'S';
+}
+
+void pty_run::foreground()
+{
+    command('f');
+}
+
+void pty_run::background()
+{
+    command('b');
+}
+
 void pty_run::open_slave()
 {
     // Close-on-exec, so that a later run's program does not hold this
@@ -67,6 +183,13 @@ void pty_run::open_slave()
 
 pty_run::~pty_run()
 {
+    // A job outlives its shell unless killed itself.
+    if (job_ > 0 && !reaped_)
+        ::kill(job_, SIGKILL);
+    if (reports_ >= 0)
+        ::close(reports_);
+    if (commands_ >= 0)
+        ::close(commands_);
     if (!reaped_ && pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -129,6 +252,8 @@ std::string pty_run::take_unread_input()
     // A program still reading would hold the terminal's input, and this
     // read would wait behind it.
     if (!reaped_ && pid_ > 0) {
+        if (job_ > 0)
+            ::kill(job_, SIGKILL);
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         reaped_ = true;
@@ -164,6 +289,16 @@ bool pty_run::wait_for_raw_mode(int timeout_ms)
 
 int pty_run::wait(int timeout_ms)
 {
+    if (job_ > 0) {
+        int status = -1;
+        for (char kind; (kind = next_report(timeout_ms, status)) != 'E';)
+            if (kind == 0)
+                return -1;
+        ::waitpid(pid_, nullptr, 0);
+        reaped_ = true;
+        drain(0);
+        return status;
+    }
     for (int waited = 0;; waited += 5) {
         drain(0);
         int status;

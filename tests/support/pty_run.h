@@ -17,6 +17,14 @@ public:
     // Runs `child` in a forked copy of this process instead of the program,
     // on the terminal; its result is the exit status.
     explicit pty_run(const std::function<int()>& child);
+    // Starts the program as a job-control shell runs a foreground job: in a
+    // process group of its own that is the terminal's foreground group.
+    // Unlike the session leader's group, that group is not orphaned, so a
+    // stop signal stops it. The shell takes the terminal back while the job
+    // is stopped, and changes no mode.
+    struct as_job_t {};
+    static constexpr as_job_t as_job{};
+    explicit pty_run(as_job_t);
     ~pty_run();
     pty_run(const pty_run&) = delete;
     pty_run& operator=(const pty_run&) = delete;
@@ -41,23 +49,42 @@ public:
     // timeout (the program is then killed).
     int wait(int timeout_ms = 10000);
 
+    // For a job: waits until it has stopped and the shell holds the
+    // terminal again; false after the timeout or if the job ended instead.
+    bool wait_for_stop(int timeout_ms = 10000);
+    // The shell's fg: the job's group is the foreground group again, then
+    // it is continued.
+    void foreground();
+    // The shell's bg: continued, while the shell keeps the terminal.
+    void background();
+
     // Takes what was typed and never read by the program, all of it, line
     // ended or not: after the run, what the shell would read next. A
     // program still running is killed first.
     std::string take_unread_input();
 
-    pid_t pid() const { return pid_; }
+    // The program's process.
+    pid_t pid() const { return job_ > 0 ? job_ : pid_; }
 
 private:
     void drain(int timeout_ms);
     void open_slave();
+    // A report from a job's shell: 'S' stopped, 'E' ended with the status;
+    // 0 when none came in time.
+    char next_report(int timeout_ms, int& status);
+    void command(char c);
 
     int master_ = -1;
     // The terminal's own side, held open here so that its mode and its
     // unread input outlive the program.
     int slave_ = -1;
+    // The child on the terminal: the program, or a job's shell.
     pid_t pid_ = -1;
     bool reaped_ = false;
+    // A job's program, and the pipes from and to its shell.
+    pid_t job_ = -1;
+    int reports_ = -1;
+    int commands_ = -1;
     std::string screen_;
 };
 

@@ -1,61 +1,122 @@
 #include "signal_guard.h"
 
 #include <csignal>
+#include <unistd.h>
+
+#include "job_control.h"
 
 namespace console {
 
+guarded_terminal guarded;
+
+bool in_foreground(int fd)
+{
+    const pid_t group = ::tcgetpgrp(fd);
+    return group != -1 && group == ::getpgrp();
+}
+
 namespace {
 
-int guarded_fd = -1;
-const termios* guarded_mode = nullptr;
-
-// The signals that end a run from outside. Ctrl+C cannot send SIGINT
-// during the wait (signal keys are off), and the entry is not guarded.
-constexpr int guarded[] = {SIGTERM, SIGHUP, SIGQUIT};
-constexpr int guarded_count = sizeof guarded / sizeof guarded[0];
-struct sigaction previous[guarded_count];
-bool installed[guarded_count];
+// Every signal that can be caught and whose default action ends the
+// process, less the real-time signals, which are counted at run time.
+// Ctrl+C cannot send SIGINT during the wait (signal keys are off), but
+// kill and timeout can.
+constexpr int ending[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // A run ended from outside must not leave the user's terminal raw.
-// tcsetattr is async-signal-safe. SA_RESETHAND has already put back the
-// default action, and the signal raised again ends the process as it would
-// have, the moment this handler returns.
+// SA_RESETHAND has already put back the default action; unblocked, the
+// signal raised again ends the process at once, by this signal and not by
+// another one that waits blocked behind it.
 void put_back_mode_and_end(int signal)
 {
-    ::tcsetattr(guarded_fd, TCSANOW, guarded_mode);
+    if (in_foreground(guarded.fd))
+        ::tcsetattr(guarded.fd, TCSANOW, guarded.saved);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
+}
+
+// Signal numbers run from 1 to below NSIG, the real-time ones included.
+constexpr int most_signals = NSIG;
+struct sigaction previous[most_signals];
+bool installed[most_signals];
+// While one handler runs, no other guarded signal cuts in: each finds the
+// terminal as the last one left it.
+sigset_t all_guarded;
+
+using handler_t = void (*)(int);
+
+// The handler for a signal, or nullptr for one that the guard leaves alone.
+handler_t handler_for(int signal)
+{
+    for (const int s : ending)
+        if (s == signal)
+            return put_back_mode_and_end;
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+        return put_back_mode_and_end;
+    if (signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU)
+        return stop_with_mode_put_back;
+    if (signal == SIGCONT)
+        return continue_in_raw_mode;
+    return nullptr;
 }
 
 }  // namespace
 
-void guard_signals(int fd, const termios& saved)
+void guard_signals(int fd, const termios& saved, const termios& raw)
 {
-    guarded_fd = fd;
-    guarded_mode = &saved;
-    for (int i = 0; i < guarded_count; ++i) {
-        installed[i] = false;
+    guarded.fd = fd;
+    guarded.saved = &saved;
+    guarded.raw = &raw;
+    ::sigemptyset(&all_guarded);
+    for (int s = 1; s < most_signals; ++s)
+        if (handler_for(s))
+            ::sigaddset(&all_guarded, s);
+
+    for (int s = 1; s < most_signals; ++s) {
+        installed[s] = false;
+        const handler_t handler = handler_for(s);
         struct sigaction now;
-        // A signal that the process was started to ignore stays ignored.
-        if (::sigaction(guarded[i], nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) ||
+        // A signal that the process was started to ignore stays ignored, and
+        // one with a handler of its own (a sanitizer's) keeps it.
+        if (!handler || ::sigaction(s, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) ||
             now.sa_handler != SIG_DFL)
             continue;
         struct sigaction act {};
-        act.sa_handler = put_back_mode_and_end;
-        ::sigemptyset(&act.sa_mask);
-        for (const int other : guarded)
-            ::sigaddset(&act.sa_mask, other);
-        act.sa_flags = SA_RESETHAND;
-        installed[i] = ::sigaction(guarded[i], &act, &previous[i]) == 0;
+        act.sa_handler = handler;
+        act.sa_mask = all_guarded;
+        // The ending handlers run once; the job-control ones at every stop.
+        // A read interrupted by a stop goes on reading.
+        act.sa_flags = SA_RESTART | (handler == put_back_mode_and_end ? SA_RESETHAND : 0);
+        installed[s] = ::sigaction(s, &act, &previous[s]) == 0;
     }
 }
 
-void unguard_signals()
+bool restore_and_unguard()
 {
-    for (int i = 0; i < guarded_count; ++i)
-        if (installed[i]) {
-            ::sigaction(guarded[i], &previous[i], nullptr);
-            installed[i] = false;
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
+    const bool restored = ::tcsetattr(guarded.fd, TCSANOW, guarded.saved) == 0;
+    for (int s = 1; s < most_signals; ++s)
+        if (installed[s]) {
+            ::sigaction(s, &previous[s], nullptr);
+            installed[s] = false;
         }
+    // A signal that came meanwhile now takes its own action, on a terminal
+    // already in the mode the wait found.
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return restored;
 }
 
 }  // namespace console

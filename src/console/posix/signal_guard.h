@@ -1,16 +1,38 @@
 // While the terminal is raw, a signal that ends the run from outside puts
-// the saved mode back first.
+// the saved mode back first, and job control stops and continues the run
+// with the terminal in the mode its owner of the moment expects.
 #pragma once
 
 #include <termios.h>
 
 namespace console {
 
-// From now on the signals guarded put `saved` back on `fd` before they end
-// the process as they would have. Both must outlive unguard_signals.
-void guard_signals(int fd, const termios& saved);
+// The terminal that the key wait holds and its two modes. Set before any
+// handler is installed and left alone until every handler is removed, so
+// that a handler reads it whole.
+struct guarded_terminal {
+    int fd = -1;
+    const termios* saved = nullptr;  // the mode the wait found
+    const termios* raw = nullptr;    // the wait's own
+};
+extern guarded_terminal guarded;
 
-// The signals' actions as they were before guard_signals.
-void unguard_signals();
+// Whether this process's group is the terminal's foreground group: only
+// then is the terminal's mode this run's to change. Async-signal-safe.
+bool in_foreground(int fd);
+
+// From now on every signal whose default action ends the process puts
+// `saved` back on `fd` before it ends the process as it would have, and
+// the stop signals and SIGCONT keep the terminal's mode right across a
+// stop. A signal the process was started to ignore, or that something
+// else already handles, is left as it is. All three must outlive
+// restore_and_unguard.
+void guard_signals(int fd, const termios& saved, const termios& raw);
+
+// Puts the saved mode back and the signals' actions as they were before
+// guard_signals, with every guarded signal held back until both are done:
+// a SIGCONT between the two would make the terminal raw again. True when
+// the mode was put back.
+bool restore_and_unguard();
 
 }  // namespace console

@@ -2,17 +2,32 @@
 #include <termios.h>
 
 #include "console/key_channel.h"
+#include "input_line.h"
 #include "signal_guard.h"
 #include "terminal_channel.h"
 
 namespace console {
 
 namespace {
+
 termios saved;
-}
+termios raw;
+
+// What raw mode switches off: line editing, echo, the signal keys and the
+// extended editing keys; CR to LF and LF to CR, dropped CRs (Enter must
+// arrive as 13, and at all), the eighth bit stripped (a byte of a
+// character must arrive whole), and the flow-control keys.
+constexpr tcflag_t raw_off_l = ICANON | ECHO | ISIG | IEXTEN;
+constexpr tcflag_t raw_off_i = ICRNL | INLCR | IGNCR | ISTRIP | IXON;
+
+}  // namespace
 
 bool save_mode()
 {
+    // The wait begins here, also when it cannot be had: what the entry
+    // left of its line must not reach the key wait or, after the run, the
+    // shell.
+    drop_rest_of_input_line();
     const int fd = terminal_channel();
     return fd >= 0 && ::tcgetattr(fd, &saved) == 0;
 }
@@ -20,19 +35,19 @@ bool save_mode()
 bool enter_raw_mode()
 {
     const int fd = terminal_channel();
-    // Guarded before the change, so that no moment is left in which a
-    // signal finds the terminal raw and nothing to put it back.
-    guard_signals(fd, saved);
-    termios raw = saved;
-    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~(ICRNL | IXON);
+    raw = saved;
+    raw.c_lflag &= ~raw_off_l;
+    raw.c_iflag &= ~raw_off_i;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Guarded before the change, so that no moment is left in which a
+    // signal finds the terminal raw and nothing to put it back.
+    guard_signals(fd, saved, raw);
     // TCSANOW, not TCSAFLUSH: flushing would throw away a key typed ahead,
     // and that key must end the wait at once.
     termios now;
-    if (::tcsetattr(fd, TCSANOW, &raw) == 0 && ::tcgetattr(fd, &now) == 0 &&
-        !(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(now.c_iflag & (ICRNL | IXON)))
+    if (::tcsetattr(fd, TCSANOW, &raw) == 0 && ::tcgetattr(fd, &now) == 0 && !(now.c_lflag & raw_off_l) &&
+        !(now.c_iflag & raw_off_i))
         return true;
     // tcsetattr succeeds when any part of the change took; half a raw mode
     // is no raw mode.
@@ -42,9 +57,7 @@ bool enter_raw_mode()
 
 bool restore_mode()
 {
-    const bool restored = ::tcsetattr(terminal_channel(), TCSANOW, &saved) == 0;
-    unguard_signals();
-    return restored;
+    return restore_and_unguard();
 }
 
 }  // namespace console
