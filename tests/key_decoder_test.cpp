@@ -274,6 +274,8 @@ TEST(KeyDecoder, CsiU)
         {__LINE__, "\x1b[97;9u", in_time, key('a', 7)},        // Super: ignored
         {__LINE__, "\x1b[97;17u", in_time, key('a', 8)},       // Hyper: ignored
         {__LINE__, "\x1b[97;69u", in_time, key(1, 8)},         // Ctrl with Caps Lock on
+        {__LINE__, "\x1b[97;65u", in_time, key('A', 8)},       // Caps Lock types the capital
+        {__LINE__, "\x1b[97;66u", in_time, key('A', 8)},       // with Shift too: the Shift column
         {__LINE__, "\x1b[97;129u", in_time, key('a', 9)},      // Num Lock on
         {__LINE__, "\x1b[27u", in_time, key(27, 5)},
         {__LINE__, "\x1b[27;3u", in_time, two(1, 7)},

@@ -434,7 +434,15 @@ decoded csi_u(const parameters& params, std::size_t length)
 {
     if (params.count == 0 || params.subs[1] > 1 || !is_press(params))
         return skipped(length);
-    return code_press(params.value[0][0], protocol_modifiers(params.value[1][0]), length);
+    const long mods = params.value[1][0];
+    decoded d = code_press(params.value[0][0], protocol_modifiers(mods), length);
+    // Caps Lock chooses no column, but a letter alone types its capital,
+    // and the character typed is what such a press gives.
+    constexpr unsigned protocol_caps_lock = 64;
+    const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
+    if (caps_lock && d.character >= 'a' && d.character <= 'z')
+        d.character -= 'a' - 'A';
+    return d;
 }
 
 // The older forms take no sub-parameter but the event type.
