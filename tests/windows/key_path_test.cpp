@@ -1,6 +1,7 @@
 // The key wait on a real console: records put into the console's input
 // with WriteConsoleInputA, before the wait (type-ahead) and during it, and
-// the code that getch returns. It needs a console, so its host test starts
+// the code that getch returns; and Ctrl+C put in while ftoc.exe reads its
+// entry from the same console. It needs a console, so its host test starts
 // it on a pseudo-terminal; without one it says so and fails.
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@
 #include "console/descriptor_io.h"
 #include "console/getch.h"
 #include "console/key_channel.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_INPUT
-#define ENABLE_VIRTUAL_TERMINAL_INPUT 0x0200
-#endif
 
 namespace {
 
@@ -75,11 +72,19 @@ void put(const std::vector<INPUT_RECORD>& records)
     ASSERT_EQ(written, records.size());
 }
 
-DWORD queued()
+// Whether a press of `virtual_key` is still queued for the console's next
+// reader. The console may add records of its own (a resize), so the queue
+// is searched, not counted.
+bool still_queued(WORD virtual_key)
 {
+    INPUT_RECORD records[64];
     DWORD n = 0;
-    EXPECT_TRUE(::GetNumberOfConsoleInputEvents(console_input, &n));
-    return n;
+    EXPECT_TRUE(::PeekConsoleInputA(console_input, records, 64, &n));
+    for (DWORD i = 0; i < n; ++i)
+        if (records[i].EventType == KEY_EVENT && records[i].Event.KeyEvent.bKeyDown &&
+            records[i].Event.KeyEvent.wVirtualKeyCode == virtual_key)
+            return true;
+    return false;
 }
 
 class KeyPath : public testing::Test {
@@ -115,7 +120,7 @@ TEST_F(KeyPath, TypeAheadTakenFirstAndTheRestSkipped)
     });
     EXPECT_EQ(getch(), 'x');
     EXPECT_EQ(mode_now(), before);
-    EXPECT_EQ(queued(), 1u) << "the key after the press must be left for the next reader";
+    EXPECT_TRUE(still_queued('Y')) << "the key after the press must be left for the next reader";
 }
 
 // Ctrl+C put in while getch waits: the console is raw then, exactly as the
@@ -149,7 +154,67 @@ TEST_F(KeyPath, TwoCodeKey)
     put({key(true, VK_F1, 0, 0), key(true, 'Z', 0, 'z')});
     EXPECT_EQ(getch(), 0);
     EXPECT_EQ(getch(), 59);
-    EXPECT_EQ(queued(), 1u);
+    EXPECT_TRUE(still_queued('Z'));
+}
+
+// Ctrl+C while ftoc.exe reads its entry from the console: the interrupt
+// ends the run at once, so nothing after the entry is written.
+TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)
+{
+    char path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    std::string ftoc(path, length);
+    ftoc = ftoc.substr(0, ftoc.find_last_of('\\') + 1) + "..\\..\\ftoc.exe";  // build-windows/ftoc.exe
+
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    char dir[MAX_PATH], out_path[MAX_PATH];
+    ASSERT_NE(::GetTempPathA(MAX_PATH, dir), 0u);
+    ASSERT_NE(::GetTempFileNameA(dir, "ftc", 0, out_path), 0u);
+    const HANDLE out = ::CreateFileA(out_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherited, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION child{};
+    std::string command = "\"" + ftoc + "\"";
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &child))
+        << ftoc;
+    // The first label is written before the entry is read.
+    const std::string first_label = "\r\nTemperatura em Ferenhiet:\t";
+    std::string written;
+    for (int waited = 0; waited < 20000 && written != first_label; waited += 5) {
+        ::Sleep(5);
+        char block[256];
+        DWORD n = 0;
+        ::SetFilePointer(out, 0, nullptr, FILE_BEGIN);
+        ::ReadFile(out, block, sizeof block, &n, nullptr);
+        written.assign(block, n);
+    }
+    ASSERT_EQ(written, first_label);
+    ::Sleep(100);  // into the read
+    // The interrupt reaches every process on the console, and may reach
+    // this one late: it ignores Ctrl+C from now on.
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    put({key(true, '9', 0, '9'), key(true, 'C', LEFT_CTRL_PRESSED, 3)});
+    const bool ended = ::WaitForSingleObject(child.hProcess, 10000) == WAIT_OBJECT_0;
+    if (!ended)
+        ::TerminateProcess(child.hProcess, 1);
+    EXPECT_TRUE(ended) << "Ctrl+C did not end the run";
+    char block[256];
+    DWORD n = 0;
+    ::SetFilePointer(out, 0, nullptr, FILE_BEGIN);
+    ::ReadFile(out, block, sizeof block, &n, nullptr);
+    EXPECT_EQ(std::string(block, n), first_label) << "nothing may follow the entry";
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    ::CloseHandle(out);
+    ::DeleteFileA(out_path);
 }
 
 int main(int argc, char** argv)

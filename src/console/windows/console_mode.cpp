@@ -4,10 +4,6 @@
 #include "console_channel.h"
 #include "control_guard.h"
 
-#ifndef ENABLE_VIRTUAL_TERMINAL_INPUT
-#define ENABLE_VIRTUAL_TERMINAL_INPUT 0x0200
-#endif
-
 namespace console {
 
 namespace {
