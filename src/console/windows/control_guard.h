@@ -1,6 +1,6 @@
 // While the console is raw, an event that ends the run from outside
-// (Ctrl+Break, the console closed, logoff, shutdown) puts the saved mode
-// back first.
+// (Ctrl+Break, an interrupt sent by another process, the console closed,
+// logoff, shutdown) puts the saved mode back first.
 #pragma once
 
 #include <windows.h>
