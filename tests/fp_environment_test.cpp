@@ -1,10 +1,11 @@
 // The floating-point set-up decides celsius's bits. A process on an x86
 // processor may start with the x87 unit set otherwise than ftoc needs
-// (53-bit precision, as some systems and libraries leave it, or another
+// (53-bit precision, as Windows and some libraries leave it, or another
 // rounding); with the native extended type the set-up must undo that, and
 // the software type must not depend on it at all.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,26 @@
 #include "fp_environment.h"
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool has_x87 = true;
+
+std::uint16_t control_word()
+{
+    std::uint16_t control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    return control;
+}
+
+void load_control_word(std::uint16_t control)
+{
+    __asm__ volatile("fldcw %0" : : "m"(control));
+}
+#else
+constexpr bool has_x87 = false;
+std::uint16_t control_word() { return 0; }
+void load_control_word(std::uint16_t) {}
+#endif
 
 std::string hex(double d)
 {
@@ -33,22 +54,19 @@ double celsius_of_98_6()
     return celsius(f);
 }
 
-std::uint16_t control_word()
+// Results in extended precision, kept from the compiler's folding.
+long double sum(long double a, long double b)
 {
-    std::uint16_t control;
-    __asm__ volatile("fnstcw %0" : "=m"(control));
-    return control;
-}
-
-void load_control_word(std::uint16_t control)
-{
-    __asm__ volatile("fldcw %0" : : "m"(control));
+    volatile long double x = a, y = b;
+    return x + y;
 }
 
 }  // namespace
 
 TEST(FpEnvironment, SetUpUndoesAnInheritedControlWord)
 {
+    if (!has_x87)
+        GTEST_SKIP() << "no x87 unit on this processor";
 #ifdef FTOC_NATIVE_EXTENDED
     const bool native = std::numeric_limits<long double>::digits == 64;
 #else
@@ -80,4 +98,30 @@ TEST(FpEnvironment, SetUpUndoesAnInheritedControlWord)
                 << row.name << ": the software type depends on the x87 unit";
         EXPECT_EQ(hex(set_up), hex(support::from_bits(right))) << row.name << ", after the set-up";
     }
+}
+
+// The same by arithmetic on long double itself: 64 bits kept, ties to even.
+TEST(FpEnvironment, SixtyFourBitsAndNearestEven)
+{
+    if (std::numeric_limits<long double>::digits != 64)
+        GTEST_SKIP() << "long double is not the x87 format here; the software type rounds for itself";
+    // As a process may start: 53-bit precision (Windows' default), rounding
+    // towards zero.
+    const std::uint16_t saved = control_word();
+    load_control_word(0x027F | 0x0C00);
+    std::fesetround(FE_TOWARDZERO);
+
+    set_fp_environment();
+
+    const long double ulp = 0x1p-63L;  // of 1 in 64 bits
+    // Kept only with a 64-bit significand; 53 bits would give 1.
+    EXPECT_EQ(sum(1.0L, ulp) - 1.0L, ulp);
+    // Half an ulp above 1 and above 1 + ulp: ties go to the even neighbour.
+    EXPECT_EQ(sum(1.0L, ulp / 2), 1.0L);
+    EXPECT_EQ(sum(1.0L + ulp, ulp / 2), 1.0L + 2 * ulp);
+    // Three quarters of an ulp goes up: nearest, not towards zero.
+    EXPECT_EQ(sum(1.0L, ulp * 3 / 4), 1.0L + ulp);
+    EXPECT_EQ(sum(-1.0L, -ulp * 3 / 4), -1.0L - ulp);
+    load_control_word(saved);
+    std::fesetround(FE_TONEAREST);
 }

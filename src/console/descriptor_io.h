@@ -7,6 +7,10 @@
 
 namespace console {
 
+// Start-up, before the streams use the descriptors: whatever the platform
+// needs so that a failed write fails the write and nothing more.
+void prepare_descriptors();
+
 // One blocking read of at most `size` bytes, retried when a signal
 // interrupts it: the count read, or 0 at end of input or on failure.
 int read_descriptor(int fd, char* buffer, int size);

@@ -1,6 +1,5 @@
 #include "streams.h"
 
-#include <csignal>
 #include <iostream>
 #include <locale>
 
@@ -24,9 +23,7 @@ void setup_streams()
     library_input = std::cin.rdbuf(&input);
     std::cin.imbue(entry_locale());
 
-    // A pipe whose reader has gone must fail the write like any other
-    // unwritable output, not end the run by a signal before the key wait.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepare_descriptors();
     static stdout_buffer out(1);
     saved_cout_buffer = std::cout.rdbuf(&out);
     // The locale owns the facet, so it lasts as long as cout's locale does.

@@ -1,11 +1,19 @@
 #include "console/descriptor_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "input_line.h"
 
 namespace console {
+
+void prepare_descriptors()
+{
+    // A pipe whose reader has gone must fail the write like any other
+    // unwritable output, not end the run by a signal before the key wait.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 int read_descriptor(int fd, char* buffer, int size)
 {

@@ -1,0 +1,49 @@
+// The key wait's raw mode on the console's input, and the mode put back
+// after it.
+#include "console/key_channel.h"
+#include "console_channel.h"
+#include "control_guard.h"
+
+namespace console {
+
+namespace {
+
+DWORD saved;
+
+// Off in raw mode: a key counts the moment it goes down, nothing is
+// echoed, Ctrl+C is the key 3, no mouse or window-size records arrive, and
+// keys come as key records, not as terminal sequences. Every other flag
+// stays as it was.
+constexpr DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
+                          ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+
+}  // namespace
+
+bool save_mode()
+{
+    const HANDLE h = console_channel();
+    return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved);
+}
+
+bool enter_raw_mode()
+{
+    const HANDLE h = console_channel();
+    // Guarded before the change, so that no moment is left in which the
+    // console is raw and nothing would put it back.
+    guard_control_events(h, saved);
+    // The change leaves the input queue alone: a key typed ahead is still
+    // there to end the wait at once.
+    if (::SetConsoleMode(h, saved & ~raw_off))
+        return true;
+    unguard_control_events();
+    return false;
+}
+
+bool restore_mode()
+{
+    const bool restored = ::SetConsoleMode(console_channel(), saved) != 0;
+    unguard_control_events();
+    return restored;
+}
+
+}  // namespace console

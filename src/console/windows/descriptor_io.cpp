@@ -1,0 +1,64 @@
+// Descriptors 0 and 1 as the process's standard handles. The bytes pass
+// through untouched: ftoc's own buffers apply the text-mode rules, so the C
+// runtime's text mode, which would apply them a second time, is never used.
+#include "console/descriptor_io.h"
+
+#include <windows.h>
+
+namespace console {
+
+namespace {
+
+HANDLE standard_handle(int fd)
+{
+    switch (fd) {
+    case 0: return ::GetStdHandle(STD_INPUT_HANDLE);
+    case 1: return ::GetStdHandle(STD_OUTPUT_HANDLE);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool usable(HANDLE h)
+{
+    return h != INVALID_HANDLE_VALUE && h != nullptr;
+}
+
+}  // namespace
+
+void prepare_descriptors()
+{
+    // A closed pipe fails WriteFile with an error; there is no signal to
+    // turn off.
+}
+
+int read_descriptor(int fd, char* buffer, int size)
+{
+    const HANDLE h = standard_handle(fd);
+    DWORD n = 0;
+    // A failure is end of input, as a pipe whose writer has gone reports
+    // (ERROR_BROKEN_PIPE): the entry has nothing more to read.
+    if (!usable(h) || size <= 0 || !::ReadFile(h, buffer, static_cast<DWORD>(size), &n, nullptr))
+        return 0;
+    return static_cast<int>(n);
+}
+
+long write_descriptor(int fd, const char* data, std::size_t size)
+{
+    const HANDLE h = standard_handle(fd);
+    // One call writes at most a DWORD's worth; the caller writes the rest.
+    constexpr std::size_t most = 1u << 30;
+    DWORD n = 0;
+    if (!usable(h) || !::WriteFile(h, data, static_cast<DWORD>(size < most ? size : most), &n, nullptr))
+        return -1;
+    return n > 0 ? static_cast<long>(n) : -1;
+}
+
+bool is_console(int fd)
+{
+    const HANDLE h = standard_handle(fd);
+    DWORD mode;
+    // The NUL device is a character device too, but it has no console mode.
+    return usable(h) && ::GetFileType(h) == FILE_TYPE_CHAR && ::GetConsoleMode(h, &mode);
+}
+
+}  // namespace console
