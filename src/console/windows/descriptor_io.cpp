@@ -34,12 +34,25 @@ void prepare_descriptors()
 int read_descriptor(int fd, char* buffer, int size)
 {
     const HANDLE h = standard_handle(fd);
-    DWORD n = 0;
-    // A failure is end of input, as a pipe whose writer has gone reports
-    // (ERROR_BROKEN_PIPE): the entry has nothing more to read.
-    if (!usable(h) || size <= 0 || !::ReadFile(h, buffer, static_cast<DWORD>(size), &n, nullptr))
+    if (!usable(h) || size <= 0)
         return 0;
-    return static_cast<int>(n);
+    for (;;) {
+        DWORD n = 0;
+        ::SetLastError(ERROR_SUCCESS);
+        const BOOL read = ::ReadFile(h, buffer, static_cast<DWORD>(size), &n, nullptr);
+        if (read && n > 0)
+            return static_cast<int>(n);
+        // Ctrl+C or Ctrl+Break at the console cuts a line read short while
+        // the default handler ends the process on a thread of its own.
+        // Taken for end of input, the run would race on and write its
+        // result; read again and let the handler end it.
+        DWORD mode;
+        if (::GetLastError() == ERROR_OPERATION_ABORTED && ::GetConsoleMode(h, &mode))
+            continue;
+        // Any other failure is end of input, as a pipe whose writer has gone
+        // reports (ERROR_BROKEN_PIPE): the entry has nothing more to read.
+        return 0;
+    }
 }
 
 long write_descriptor(int fd, const char* data, std::size_t size)
