@@ -13,6 +13,11 @@
 #if defined(__FAST_MATH__) || defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
 #error "ftoc's results are fixed to the bit: build it without -ffast-math or -ffinite-math-only"
 #endif
+// Every double must round as binary64 where the code rounds it; evaluating
+// doubles at extended precision (x87 code on 32-bit x86) would skip roundings.
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0 && __FLT_EVAL_METHOD__ != 1
+#error "ftoc's doubles must round as binary64: on 32-bit x86 build it with -msse2 -mfpmath=sse"
+#endif
 
 #if __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
 #define FTOC_LONG_DOUBLE_IS_X87 1

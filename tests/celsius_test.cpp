@@ -114,3 +114,12 @@ TEST(Celsius, MatchesExactReferenceOverWholeRange)
         }
     }
 }
+
+// The roundings to binary64 must be real in this build: on 32-bit x86 with
+// x87 double arithmetic, the sum below stays exact in an 80-bit register.
+TEST(Celsius, BuildRoundsDoublesAsBinary64)
+{
+    volatile double one = 1, tiny = 0x1p-60;
+    const double sum = one + tiny;
+    EXPECT_EQ(sum - one, 0.0) << "double arithmetic is evaluated at more than binary64 precision";
+}
