@@ -118,7 +118,7 @@ public:
     friend bool operator>(soft_extended a, soft_extended b);
     friend bool operator>=(soft_extended a, soft_extended b);
 
-    static soft_extended max() { return from_bits(0x7FFE, ~std::uint64_t{0}); }  // largest finite
+    static soft_extended max() { return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0}); }  // largest finite
 
 private:
     static bool same_sign(soft_extended a, soft_extended b) { return ((a.se_ ^ b.se_) & layout::sign_bit) == 0; }

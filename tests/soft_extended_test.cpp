@@ -31,6 +31,7 @@ using ftoc::layout::exponent_bias;
 using ftoc::layout::exponent_mask;
 using ftoc::layout::integer_bit;
 using ftoc::layout::quiet_bit;
+constexpr int max_finite_field = exponent_mask - 1;  // the biased exponent of the largest finite values
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 constexpr int trials = 1000000;
 constexpr std::uint64_t seed = 20240611;
@@ -116,7 +117,7 @@ int field_of(soft_extended x) { return x.sign_exponent() & exponent_mask; }
 // Only valid encodings come out.
 soft_extended finite(bool neg, int field, std::uint64_t sig) {
     sig |= integer_bit;
-    if (field > 0x7FFE) return make(neg, 0x7FFE, sig);
+    if (field > max_finite_field) return make(neg, max_finite_field, sig);
     if (field >= 1) return make(neg, field, sig);
     const int shift = 1 - field;
     return make(neg, 0, shift >= 64 ? 0 : sig >> shift);
@@ -130,7 +131,7 @@ soft_extended step(soft_extended x, bool up) {
     const bool neg = x.sign_exponent() >> 15;
     if (field == exponent_mask) return x;
     if (up) {
-        if (field == 0x7FFE && sig == all_ones) return x;
+        if (field == max_finite_field && sig == all_ones) return x;
         if (sig == all_ones) {
             ++field;
             sig = integer_bit;
@@ -180,15 +181,15 @@ public:
         const bool neg = coin();
         switch (below(12)) {
         case 0:
-        case 1: return finite(neg, 1 + below(0x7FFE), bits());                   // normal, whole range
+        case 1: return finite(neg, 1 + below(max_finite_field), bits());                   // normal, whole range
         case 2:
         case 3: return finite(neg, exponent_bias - 70 + below(141), significand());       // near 1, operands overlap
         case 4: return finite(neg, 3 - below(70), significand());                // denormals, smallest normals
-        case 5: return finite(neg, 0x7FFE - below(3), significand());            // near overflow
+        case 5: return finite(neg, max_finite_field - below(3), significand());            // near overflow
         case 6: return make(neg, 0, 0);
         case 7: return make(neg, exponent_mask, integer_bit);                                   // infinity
         case 8: return nan(neg);
-        default: return finite(neg, 1 + below(0x7FFE), significand());
+        default: return finite(neg, 1 + below(max_finite_field), significand());
         }
     }
 
@@ -257,7 +258,7 @@ public:
     }
 
 private:
-    int case_bottom_or_top(bool bottom) { return bottom ? 5 - below(75) : 0x7FFE - 3 + below(6); }
+    int case_bottom_or_top(bool bottom) { return bottom ? 5 - below(75) : max_finite_field - 3 + below(6); }
 
     // Unbiased exponent e; the bits narrowing drops are set to half an ulp of
     // the double, one unit either side, zero or random.
@@ -349,7 +350,7 @@ TEST_P(BinaryOp, MatchesNativeOnSpecialValueGrid) {
         {exponent_bias, integer_bit},              // 1
         {exponent_bias, integer_bit | 1},          // 1 + ulp
         {exponent_bias + 1, integer_bit | (integer_bit >> 1)},  // 3
-        {0x7FFE, all_ones},       // largest finite
+        {max_finite_field, all_ones},  // largest finite
         {exponent_mask, integer_bit},            // infinity
         {exponent_mask, integer_bit | quiet_bit},    // the default NaN's magnitude
         {exponent_mask, integer_bit | quiet_bit | 1},
