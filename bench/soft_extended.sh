@@ -9,15 +9,13 @@
 #        the soft preset, build-i686/ftoc from the i686 preset)
 set -euo pipefail
 here=$(dirname "$0")
-native=${1:-build/ftoc}
-soft=${2:-build-soft/ftoc}
-i686=${3:-build-i686/ftoc}
 builds=(native soft i686)
+declare -A ftoc=([native]=${1:-build/ftoc} [soft]=${2:-build-soft/ftoc} [i686]=${3:-build-i686/ftoc})
 for build in "${builds[@]}"; do
-    echo "== $build (${!build}): whole run"
-    "$here/whole_run.sh" "${!build}"
+    echo "== $build (${ftoc[$build]}): whole run"
+    "$here/whole_run.sh" "${ftoc[$build]}"
 done
 for build in "${builds[@]}"; do
-    echo "== $build (${!build}): 100 MB entry"
-    "$here/entry_100mb.sh" "${!build}"
+    echo "== $build (${ftoc[$build]}): 100 MB entry"
+    "$here/entry_100mb.sh" "${ftoc[$build]}"
 done
