@@ -3,15 +3,13 @@
 #ifndef FTOC_NATIVE_EXTENDED
 
 #include <cmath>
+#include <limits>
 
 namespace ftoc {
 
-namespace {
-
-constexpr int bias = 16383;
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
-
-}  // namespace
+using layout::exponent_mask;
+using layout::integer_bit;
+using layout::sign_bit;
 
 #ifdef FTOC_LONG_DOUBLE_IS_X87
 
@@ -19,23 +17,12 @@ constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 // itself: the same 80 bits, so both ways are a copy.
 long double to_long_double(extended x)
 {
-    unsigned char bytes[sizeof(long double)] = {};
-    const std::uint64_t m = x.significand();
-    const std::uint16_t se = x.sign_exponent();
-    std::memcpy(bytes, &m, 8);
-    std::memcpy(bytes + 8, &se, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
+    return x87_from_fields(x.sign_exponent(), x.significand());
 }
 
 extended from_long_double(long double v)
 {
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, &v, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-    return extended::from_bits(se, m);
+    return extended::from_bits(x87_sign_exponent(v), x87_significand(v));
 }
 
 #else
@@ -44,23 +31,24 @@ long double to_long_double(extended x)
 {
     const std::uint16_t se = x.sign_exponent();
     const std::uint64_t m = x.significand();
-    const int field = se & 0x7FFF;
+    const int field = se & exponent_mask;
     long double v;
-    if (field == 0x7FFF)
+    if (field == exponent_mask)
         v = (m << 1) == 0 ? std::numeric_limits<long double>::infinity()
                           : std::numeric_limits<long double>::quiet_NaN();
     else  // a 64-bit integer and a power of two: both exact in a wider format
-        v = std::ldexp(static_cast<long double>(m), (field == 0 ? 1 : field) - bias - 63);
-    return se & 0x8000 ? -v : v;
+        v = std::ldexp(static_cast<long double>(m), (field == 0 ? 1 : field) - layout::exponent_bias -
+                                                        layout::fraction_bits);
+    return se & sign_bit ? -v : v;
 }
 
 extended from_long_double(long double v)
 {
-    const std::uint16_t sign = std::signbit(v) ? 0x8000 : 0;
+    const std::uint16_t sign = std::signbit(v) ? sign_bit : 0;
     if (std::isnan(v))
-        return extended::from_bits(sign | 0x7FFF, integer_bit | integer_bit >> 1);
+        return extended::from_bits(sign | exponent_mask, integer_bit | layout::quiet_bit);
     if (std::isinf(v))
-        return extended::from_bits(sign | 0x7FFF, integer_bit);
+        return extended::from_bits(sign | exponent_mask, integer_bit);
     if (v == 0)
         return extended::from_bits(sign, 0);
 
@@ -69,8 +57,8 @@ extended from_long_double(long double v)
     // 2^-16445.
     int e;
     const long double m = std::frexp(std::fabs(v), &e);
-    int field = e - 1 + bias;
-    const int bits = field >= 1 ? 64 : e + 16445;
+    int field = e - 1 + layout::exponent_bias;
+    const int bits = field >= 1 ? layout::significand_bits : e - layout::min_subnormal_exponent;
     if (field < 1)
         field = 0;
     if (bits < 0 || (bits == 0 && m == 0.5L))  // at most half the smallest step: nearest is zero
@@ -91,8 +79,8 @@ extended from_long_double(long double v)
         s = integer_bit;
         ++field;
     }
-    if (field >= 0x7FFF)
-        return extended::from_bits(sign | 0x7FFF, integer_bit);
+    if (field >= exponent_mask)
+        return extended::from_bits(sign | exponent_mask, integer_bit);
     return extended::from_bits(static_cast<std::uint16_t>(sign | field), s);
 }
 

@@ -1,18 +1,17 @@
 #include "soft_extended.h"
 
-#include <cstring>
 #include <utility>
 
 namespace ftoc {
 namespace {
 
-constexpr int exponent_bias = 16383;
-constexpr int exponent_special = 0x7FFF;  // infinities and NaNs
-constexpr std::uint16_t sign_mask = 0x8000;
-constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
+using layout::exponent_bias;
+using layout::exponent_mask;  // also the exponent of infinities and NaNs
+using layout::integer_bit;
+using layout::quiet_bit;
+using layout::sign_bit;
 
 using detail::half_ulp;
-using detail::integer_bit;
 
 // ---- bit helpers -----------------------------------------------------------
 
@@ -86,23 +85,23 @@ struct parts {  // a finite nonzero value: sig * 2^(exp - bias - 63)
     std::uint64_t sig;  // integer bit set
 };
 
-bool sign_of(soft_extended x) { return x.sign_exponent() & sign_mask; }
-int field_of(soft_extended x) { return x.sign_exponent() & exponent_special; }
+bool sign_of(soft_extended x) { return x.sign_exponent() & sign_bit; }
+int field_of(soft_extended x) { return x.sign_exponent() & exponent_mask; }
 bool is_nan(soft_extended x) {
-    return field_of(x) == exponent_special && (x.significand() << 1) != 0;
+    return field_of(x) == exponent_mask && (x.significand() << 1) != 0;
 }
 bool is_inf(soft_extended x) {
-    return field_of(x) == exponent_special && (x.significand() << 1) == 0;
+    return field_of(x) == exponent_mask && (x.significand() << 1) == 0;
 }
 bool is_zero(soft_extended x) { return field_of(x) == 0 && x.significand() == 0; }
 
 soft_extended make(bool neg, int field, std::uint64_t sig) {
-    return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? sign_mask : 0) | field), sig);
+    return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? sign_bit : 0) | field), sig);
 }
 soft_extended zero(bool neg) { return make(neg, 0, 0); }
-soft_extended infinity(bool neg) { return make(neg, exponent_special, integer_bit); }
+soft_extended infinity(bool neg) { return make(neg, exponent_mask, integer_bit); }
 // The "real indefinite" that invalid operations produce.
-soft_extended default_nan() { return make(true, exponent_special, integer_bit | quiet_bit); }
+soft_extended default_nan() { return make(true, exponent_mask, integer_bit | quiet_bit); }
 
 parts unpack(soft_extended x) {  // finite nonzero only
     parts p{sign_of(x), field_of(x), x.significand()};
@@ -146,7 +145,7 @@ soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t
             ++exp;
         }
     }
-    if (exp >= exponent_special) return infinity(neg);
+    if (exp >= exponent_mask) return infinity(neg);
     // A denormal that did not round up into the integer bit keeps field 0.
     return make(neg, (sig & integer_bit) ? exp : 0, sig);
 }
@@ -223,21 +222,20 @@ int compare(soft_extended a, soft_extended b) {
 // ---- construction and conversion -------------------------------------------
 
 soft_extended::soft_extended(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t bits = bits_of(d);
     const bool neg = bits >> 63;
     const int field = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) {
         // Infinity, or NaN with the payload moved up; loading quiets it.
         *this = fraction == 0 ? infinity(neg)
-                              : make(neg, exponent_special, integer_bit | quiet_bit | (fraction << 11));
+                              : make(neg, exponent_mask, integer_bit | quiet_bit | (fraction << 11));
     } else if (field == 0) {
         if (fraction == 0) {
             *this = zero(neg);
         } else {  // a double subnormal is a normal extended value
             const int shift = leading_zeros(fraction);
-            *this = make(neg, exponent_bias - 1022 - 52 + 63 - shift, fraction << shift);
+            *this = make(neg, exponent_bias - 1022 - 52 + layout::fraction_bits - shift, fraction << shift);
         }
     } else {
         *this = make(neg, field - 1023 + exponent_bias, integer_bit | (fraction << 11));
@@ -275,9 +273,7 @@ soft_extended::operator double() const {
         // else: below half the smallest subnormal, rounds to zero
     }
     bits |= static_cast<std::uint64_t>(neg) << 63;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return double_from_bits(bits);
 }
 
 // ---- arithmetic ------------------------------------------------------------
@@ -287,7 +283,7 @@ soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool 
 }
 
 soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry) {
-    int exp = se & exponent_special;
+    int exp = se & exponent_mask;
     if (carry) {
         // One more integer bit: shift back by one place. The bit that leaves
         // `extra` is 0, as the addend was shifted by less than 64 places.
@@ -295,7 +291,7 @@ soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, st
         sig = (sig >> 1) | integer_bit;
         ++exp;
     }
-    return round_and_pack(se & sign_mask, exp, sig, extra);
+    return round_and_pack(se & sign_bit, exp, sig, extra);
 }
 
 soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b) {

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <utility>
+
+#include "bit_copy.h"
+#include "extended_layout.h"
 
 // The portable code can be forced, so that it is tested on machines that
 // have a 128-bit integer type and the bit-counting builtins too.
@@ -40,7 +42,6 @@ namespace ftoc {
 
 namespace detail {
 
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 // In the 64 bits below a significand, the value that is exactly half an ulp.
 constexpr std::uint64_t half_ulp = std::uint64_t{1} << 63;
 
@@ -102,7 +103,7 @@ public:
     friend soft_extended operator*(soft_extended a, soft_extended b);
     friend soft_extended operator/(soft_extended a, soft_extended b);
 
-    soft_extended operator-() const { return from_bits(se_ ^ sign_mask, sig_); }  // NaNs included
+    soft_extended operator-() const { return from_bits(se_ ^ layout::sign_bit, sig_); }  // NaNs included
 
     soft_extended& operator+=(soft_extended b) { return *this = *this + b; }
     soft_extended& operator-=(soft_extended b) { return *this = *this - b; }
@@ -117,16 +118,12 @@ public:
     friend bool operator>(soft_extended a, soft_extended b);
     friend bool operator>=(soft_extended a, soft_extended b);
 
-    static soft_extended max() { return from_bits(0x7FFE, ~std::uint64_t{0}); }  // largest finite
+    static soft_extended max() { return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0}); }  // largest finite
 
 private:
-    static constexpr std::uint16_t sign_mask = 0x8000;
-    static constexpr int exponent_mask = 0x7FFF;  // also the field of infinities and NaNs
-    static constexpr int bias = 16383;
-
-    static bool same_sign(soft_extended a, soft_extended b) { return ((a.se_ ^ b.se_) & sign_mask) == 0; }
-    static bool normal_field(int field) { return static_cast<unsigned>(field - 1) < exponent_mask - 1; }
-    static bool is_signed_zero(soft_extended x) { return x.sig_ == 0 && (x.se_ & exponent_mask) == 0; }
+    static bool same_sign(soft_extended a, soft_extended b) { return ((a.se_ ^ b.se_) & layout::sign_bit) == 0; }
+    static bool normal_field(int field) { return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1; }
+    static bool is_signed_zero(soft_extended x) { return x.sig_ == 0 && (x.se_ & layout::exponent_mask) == 0; }
 
     // Every case the inline fast paths leave out.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_general(soft_extended a, soft_extended b, bool negate_b);
@@ -145,12 +142,10 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i) {
     // count of leading zeros (slow on some processors). Zero is masked out
     // rather than branched on: a digit loop would mispredict the branch.
     static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE binary64");
-    const double d = i;
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t bits = bits_of(static_cast<double>(i));
     const std::uint64_t nonzero = 0 - static_cast<std::uint64_t>(i != 0);
-    sig_ = ((bits << 11) | detail::integer_bit) & nonzero;
-    se_ = static_cast<std::uint16_t>((((bits >> 48) & sign_mask) | (((bits >> 52) & 0x7FF) + bias - 1023)) & nonzero);
+    sig_ = ((bits << 11) | layout::integer_bit) & nonzero;
+    se_ = static_cast<std::uint16_t>((((bits >> 48) & layout::sign_bit) | (((bits >> 52) & 0x7FF) + layout::exponent_bias - 1023)) & nonzero);
 }
 
 // Fast path: equal signs, the larger operand normal, exponents less than 64
@@ -158,7 +153,7 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i) {
 // significand. An exact sum without a carry, the usual case when digits are
 // accumulated, takes a few instructions; carries and rounding are unlikely.
 FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended b) {
-    constexpr int mask = soft_extended::exponent_mask;
+    constexpr int mask = layout::exponent_mask;
     if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::same_sign(a, b))) {
         std::uint16_t se = a.se_, se_small = b.se_;
         std::uint64_t sig_big = a.sig_, sig_small = b.sig_;
@@ -193,20 +188,20 @@ inline soft_extended operator-(soft_extended a, soft_extended b) { return soft_e
 
 // Fast path: both operands normal and the product normal after rounding.
 FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended b) {
-    const int ea = a.se_ & soft_extended::exponent_mask;
-    const int eb = b.se_ & soft_extended::exponent_mask;
-    const std::uint16_t sign = (a.se_ ^ b.se_) & soft_extended::sign_mask;
+    const int ea = a.se_ & layout::exponent_mask;
+    const int eb = b.se_ & layout::exponent_mask;
+    const std::uint16_t sign = (a.se_ ^ b.se_) & layout::sign_bit;
     if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(ea) && soft_extended::normal_field(eb))) {
         // The product of two significands in [2^63, 2^64) is exact in 128
         // bits and lies in [2^126, 2^128): at most one place of normalising.
         detail::u128 p = detail::multiply(a.sig_, b.sig_);
         const std::uint64_t top = p.hi >> 63;
         p = detail::double_masked(p, top - 1);
-        int e = ea + eb - soft_extended::bias + static_cast<int>(top);
+        int e = ea + eb - layout::exponent_bias + static_cast<int>(top);
         if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0)) {
             p.hi += detail::round_up(p.hi, p.lo);
             if (FTOC_SOFT_EXTENDED_UNLIKELY(p.hi == 0)) {  // rounded up out of the significand
-                p.hi = detail::integer_bit;
+                p.hi = layout::integer_bit;
                 ++e;
             }
         }

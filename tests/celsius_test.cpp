@@ -11,20 +11,20 @@
 #include <mpfr.h>
 #include <random>
 
+#include "bit_copy.h"
 #include "celsius.h"
 #include "mpfr_extended.h"
-#include "double_bits.h"
 
 namespace {
 
-using support::bits;
-using support::from_bits;
+using ftoc::bits_of;
+using ftoc::double_from_bits;
 
 double reference_celsius(double f)
 {
     support::extended_range range;
     mpfr_t x, ninth;
-    mpfr_inits2(64, x, ninth, static_cast<mpfr_ptr>(nullptr));
+    mpfr_inits2(support::extended_precision, x, ninth, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_d(ninth, 0x1.c71c71c71c71cp-4, MPFR_RNDN);
     mpfr_set_d(x, f, MPFR_RNDN);
     support::round_extended(x, mpfr_sub_ui(x, x, 32, MPFR_RNDN));
@@ -38,7 +38,7 @@ double reference_celsius(double f)
 std::string hex(double d)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%a (0x%016" PRIX64 ")", d, bits(d));
+    std::snprintf(text, sizeof text, "%a (0x%016" PRIX64 ")", d, bits_of(d));
     return text;
 }
 
@@ -74,9 +74,9 @@ TEST(Celsius, KnownResults)
         {__LINE__, -INFINITY, 0xFFF0000000000000},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(bits(celsius(row.f)), row.c)
+        EXPECT_EQ(bits_of(celsius(row.f)), row.c)
             << "line " << row.line << ": f = " << hex(row.f) << ", got " << hex(celsius(row.f))
-            << ", want " << hex(from_bits(row.c));
+            << ", want " << hex(double_from_bits(row.c));
 }
 
 TEST(Celsius, QuietNaNStaysQuietNaN)
@@ -84,7 +84,7 @@ TEST(Celsius, QuietNaNStaysQuietNaN)
     for (const double nan : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
         const double c = celsius(nan);
         EXPECT_TRUE(std::isnan(c));
-        EXPECT_EQ(bits(c) & 0x0008000000000000, 0x0008000000000000u) << hex(c);
+        EXPECT_EQ(bits_of(c) & 0x0008000000000000, 0x0008000000000000u) << hex(c);
         EXPECT_EQ(std::signbit(c), std::signbit(nan)) << hex(c);
     }
 }
@@ -101,16 +101,25 @@ TEST(Celsius, MatchesExactReferenceOverWholeRange)
         switch (i % 4) {
         case 0: break;
         case 1: u &= 0x800FFFFFFFFFFFFF; break;
-        case 2: u = bits(32.0) + (u % 2000001) - 1000000; break;
+        case 2: u = bits_of(32.0) + (u % 2000001) - 1000000; break;
         case 3: u = (u & 0x8000000000000000) | (0x7FEFFFFFFFFFFFFF - (u >> (12 + 11 * scale(random)))); break;
         }
-        const double f = from_bits(u);
+        const double f = double_from_bits(u);
         if (std::isnan(f))
             continue;
         const double got = celsius(f), want = reference_celsius(f);
-        if (bits(got) != bits(want)) {
+        if (bits_of(got) != bits_of(want)) {
             ++failures;
             ADD_FAILURE() << "f = " << hex(f) << ": got " << hex(got) << ", want " << hex(want);
         }
     }
+}
+
+// The roundings to binary64 must be real in this build: on 32-bit x86 with
+// x87 double arithmetic, the sum below stays exact in an 80-bit register.
+TEST(Celsius, BuildRoundsDoublesAsBinary64)
+{
+    volatile double one = 1, tiny = 0x1p-60;
+    const double sum = one + tiny;
+    EXPECT_EQ(sum - one, 0.0) << "double arithmetic is evaluated at more than binary64 precision";
 }

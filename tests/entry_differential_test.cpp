@@ -16,16 +16,16 @@
 #include <sstream>
 #include <string>
 
+#include "bit_copy.h"
 #include "console/number_reader.h"
 #include "extended.h"
 #include "entry_reference.h"
 #include "mpfr_extended.h"
 #include "process.h"
-#include "double_bits.h"
 
 namespace {
 
-using support::bits;
+using ftoc::bits_of;
 
 struct result {
     bool fail, eof;
@@ -81,10 +81,10 @@ result run_entry(const std::string& text)
     return {fail,
             (ds & std::ios_base::eofbit) != 0,
             consumed,
-            bits(d),
+            bits_of(d),
             x,
             ds == xs && consumed == consumed_x,
-            !fail || (bits(d) == bits(unset) && hex(x) == hex(unset_x)),
+            !fail || (bits_of(d) == bits_of(unset) && hex(x) == hex(unset_x)),
             flags};
 }
 
@@ -183,8 +183,7 @@ private:
     {
         double d;
         do {
-            const std::uint64_t u = rng_() & 0x7FFFFFFFFFFFFFFF;
-            std::memcpy(&d, &u, sizeof d);
+            d = ftoc::double_from_bits(rng_() & 0x7FFFFFFFFFFFFFFF);
         } while (!std::isfinite(d) || d == std::numeric_limits<double>::max());
         const long double mid = (static_cast<long double>(d) + std::nextafter(d, INFINITY)) / 2;
         std::string s = scientific(mid, 14 + pick(30));
@@ -203,9 +202,9 @@ private:
             x = std::ldexp(1.0L + static_cast<long double>(rng_() >> 1) / 0x1p63L, static_cast<int>(e * 3.3219));
         } while (!std::isfinite(x) || x == 0);
         mpfr_t m;
-        mpfr_init2(m, 66);
+        mpfr_init2(m, support::extended_precision + 2);
         mpfr_set_ld(m, x, MPFR_RNDN);
-        mpfr_nextabove(m);  // two quarters of a unit at 66 bits: halfway
+        mpfr_nextabove(m);  // two quarters of a unit at 2 more bits: halfway
         mpfr_nextabove(m);  // to the next extended value
         char text[128];
         mpfr_snprintf(text, sizeof text, "%.*Re", 18 + pick(12), m);
@@ -321,14 +320,14 @@ TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
             support::escaped(text.size() <= 100 ? text : text.substr(0, 80) + "... (" + std::to_string(text.size()) + " bytes)");
         bool same = got.fail == want.fail && got.eof == want.eof && got.consumed == want.consumed;
         if (!want.fail)
-            same = same && got.value == bits(want.value) && hex(got.extended) == hex(want.extended);
+            same = same && got.value == bits_of(want.value) && hex(got.extended) == hex(want.extended);
         same = same && got.agree && got.untouched && got.flags == 0;
         if (!same) {
             ++mismatches;
             ADD_FAILURE() << "entry " << i << ": " << shown << "\n  got  fail " << got.fail << " eof " << got.eof
                           << " consumed " << got.consumed << " double " << hex(got.value) << " extended "
                           << hex(got.extended) << " agree " << got.agree << " untouched " << got.untouched << " flags " << got.flags << "\n  want fail " << want.fail << " eof "
-                          << want.eof << " consumed " << want.consumed << " double " << hex(bits(want.value))
+                          << want.eof << " consumed " << want.consumed << " double " << hex(bits_of(want.value))
                           << " extended " << hex(want.extended);
         }
     }

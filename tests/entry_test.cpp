@@ -24,6 +24,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bit_copy.h"
 #include "console/decimal_to_extended.h"
 #include "console/number_reader.h"
 #include "console/stdin_buffer.h"
@@ -31,12 +32,11 @@
 #include "mpfr_extended.h"
 #include "process.h"
 #include "pty_run.h"
-#include "double_bits.h"
 
 namespace {
 
-using support::bits;
-using support::from_bits;
+using ftoc::bits_of;
+using ftoc::double_from_bits;
 
 using std::ios_base;
 using support::escaped;
@@ -151,9 +151,9 @@ entry enter(int fd)
     console::stdin_buffer buffer(fd);
     std::istream in(&buffer);
     in.imbue(console::entry_locale());
-    double tempf = from_bits(untouched);
+    double tempf = double_from_bits(untouched);
     in >> tempf;
-    return {bits(tempf), in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
+    return {bits_of(tempf), in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
 }
 
 // Long inputs can exceed what a pipe holds, so the writer runs beside the
@@ -307,7 +307,7 @@ TEST(Entry, TextModeAcrossBlocks)
         input += (i % 400 == 0 ? "\r" : "") + std::string(1, digits[i]);
     const entry e = enter(input + "\n");
     const support::entry_outcome ref = support::reference_entry("0." + digits + "\n");
-    EXPECT_EQ(hex(e.stored), hex(bits(ref.value)));
+    EXPECT_EQ(hex(e.stored), hex(bits_of(ref.value)));
     EXPECT_EQ(e.state, good);
     EXPECT_EQ(escaped(e.unread), "\\n");
 }
@@ -448,7 +448,7 @@ TEST(Entry, DoesNotWaitForAnotherLine)
     double tempf = 0;
     in >> tempf;
     ::alarm(0);
-    EXPECT_EQ(hex(bits(tempf)), hex(std::uint64_t{0x4058A66666666666}));
+    EXPECT_EQ(hex(bits_of(tempf)), hex(std::uint64_t{0x4058A66666666666}));
     EXPECT_EQ(in.rdstate(), good);
     EXPECT_EQ(buffer.in_avail(), 1);
 }
@@ -524,7 +524,7 @@ TEST(Entry, WhitespaceIsSixBytes)
         const char c = static_cast<char>(b);
         std::istringstream in(std::string(1, c) + "5");
         in.imbue(console::entry_locale());
-        double tempf = from_bits(untouched);
+        double tempf = double_from_bits(untouched);
         in >> tempf;
         const bool space = b == 9 || b == 10 || b == 11 || b == 12 || b == 13 || b == 32;
         const bool starts = (b >= '0' && b <= '9') || b == '+' || b == '-' || b == '.';
@@ -532,7 +532,7 @@ TEST(Entry, WhitespaceIsSixBytes)
             EXPECT_EQ(tempf, 5) << "byte " << b;
             EXPECT_EQ(in.rdstate(), good) << "byte " << b;
         } else if (!starts) {
-            EXPECT_EQ(hex(bits(tempf)), hex(untouched)) << "byte " << b;
+            EXPECT_EQ(hex(bits_of(tempf)), hex(untouched)) << "byte " << b;
             EXPECT_EQ(in.rdstate(), fail) << "byte " << b;
             EXPECT_EQ(in.rdbuf()->sgetc(), b) << "byte " << b;
         }
@@ -579,7 +579,7 @@ TEST(Entry, TenToMinus2466IsNearest)
 {
     support::extended_range range;
     mpfr_t x;
-    mpfr_init2(x, 64);
+    mpfr_init2(x, support::extended_precision);
     mpfr_set_ui(x, 10, MPFR_RNDN);
     mpfr_pow_si(x, x, -2466, MPFR_RNDN);
     const long double nearest = mpfr_get_ld(x, MPFR_RNDN);

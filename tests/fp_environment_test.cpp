@@ -13,7 +13,7 @@
 #include <string>
 
 #include "celsius.h"
-#include "double_bits.h"
+#include "bit_copy.h"
 #include "extended.h"
 #include "fp_environment.h"
 
@@ -42,7 +42,7 @@ void load_control_word(std::uint16_t) {}
 std::string hex(double d)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%a (0x%016" PRIX64 ")", d, support::bits(d));
+    std::snprintf(text, sizeof text, "%a (0x%016" PRIX64 ")", d, ftoc::bits_of(d));
     return text;
 }
 
@@ -91,12 +91,12 @@ TEST(FpEnvironment, SetUpUndoesAnInheritedControlWord)
         load_control_word(saved);
 
         if (native)
-            EXPECT_NE(support::bits(inherited), right)
+            EXPECT_NE(ftoc::bits_of(inherited), right)
                 << row.name << ": the control word did not reach celsius, so this row shows nothing";
         else
-            EXPECT_EQ(hex(inherited), hex(support::from_bits(right)))
+            EXPECT_EQ(hex(inherited), hex(ftoc::double_from_bits(right)))
                 << row.name << ": the software type depends on the x87 unit";
-        EXPECT_EQ(hex(set_up), hex(support::from_bits(right))) << row.name << ", after the set-up";
+        EXPECT_EQ(hex(set_up), hex(ftoc::double_from_bits(right))) << row.name << ", after the set-up";
     }
 }
 

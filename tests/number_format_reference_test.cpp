@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bit_copy.h"
 #include "console/number_writer.h"
 #include "extended.h"
-#include "double_bits.h"
+#include "mpfr_extended.h"
 
 namespace {
 
-using support::bits;
-using support::from_bits;
+using ftoc::bits_of;
+using ftoc::double_from_bits;
 
 // The text for a finite nonzero value held exactly in x.
 std::string reference_text(mpfr_t x)
@@ -107,7 +108,7 @@ void expect_all_agree(const std::vector<double>& values)
         const std::string actual = text_of(v);
         if (actual != expected && ++failures <= 20) {
             char hex[64];
-            std::snprintf(hex, sizeof hex, "%a (0x%016" PRIX64 ")", v, bits(v));
+            std::snprintf(hex, sizeof hex, "%a (0x%016" PRIX64 ")", v, bits_of(v));
             ADD_FAILURE() << hex << ": \"" << actual << "\", reference \"" << expected << "\"";
         }
     }
@@ -121,7 +122,7 @@ TEST(NumberFormatReference, RandomBitPatterns)
     std::mt19937_64 random(20240517);
     std::vector<double> values;
     for (int i = 0; i < 50000; ++i)
-        values.push_back(from_bits(random()));
+        values.push_back(double_from_bits(random()));
     expect_all_agree(values);
 }
 
@@ -159,24 +160,24 @@ TEST(NumberFormatReference, NearPowersOfTen)
 // The long double insertion on values only the extended format holds.
 TEST(NumberFormatReference, RandomExtendedValues)
 {
-    if (std::numeric_limits<long double>::digits != 64)
-        GTEST_SKIP() << "long double is not the 80-bit extended format";
+    if (!ftoc::long_double_holds_extended)
+        GTEST_SKIP() << "long double does not hold every extended value";
     std::mt19937_64 random(42);
     int failures = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::uint16_t sign_exponent = static_cast<std::uint16_t>(random() % 0xFFFF);
-        if ((sign_exponent & 0x7FFF) == 0x7FFF)
+        if ((sign_exponent & ftoc::layout::exponent_mask) == ftoc::layout::exponent_mask)
             continue;
         std::uint64_t significand = random();
-        if ((sign_exponent & 0x7FFF) != 0)
-            significand |= std::uint64_t{1} << 63;  // a normal number
+        if ((sign_exponent & ftoc::layout::exponent_mask) != 0)
+            significand |= ftoc::layout::integer_bit;  // a normal number
         else
-            significand &= ~(std::uint64_t{1} << 63);  // a subnormal
+            significand &= ~ftoc::layout::integer_bit;  // a subnormal
         if (significand == 0)
             continue;
         const ftoc::extended x = ftoc::extended_from_bits(sign_exponent, significand);
         mpfr_t r;
-        mpfr_init2(r, 64);
+        mpfr_init2(r, support::extended_precision);
         mpfr_set_ld(r, ftoc::to_long_double(x), MPFR_RNDN);
         const std::string expected = reference_text(r);
         mpfr_clear(r);

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "bit_copy.h"
 #include "console/number_writer.h"
 #include "extended.h"
-#include "double_bits.h"
 
 namespace {
 
-using support::from_bits;
+using ftoc::double_from_bits;
 
 // A stream set up as cout is: ftoc's facet, precision 6, general.
 std::string written(double v, std::streamsize width = 0)
@@ -58,9 +58,9 @@ TEST(NumberFormat, Binary64Values)
         {__LINE__, -0.0, "0"},
         {__LINE__, inf, "+INF"},
         {__LINE__, -inf, "-INF"},
-        {__LINE__, from_bits(0x7FF8000000000000), "+NAN"},
-        {__LINE__, from_bits(0xFFF8000000000000), "-NAN"},
-        {__LINE__, from_bits(0x7FF0000000000001), "+NAN"},
+        {__LINE__, double_from_bits(0x7FF8000000000000), "+NAN"},
+        {__LINE__, double_from_bits(0xFFF8000000000000), "-NAN"},
+        {__LINE__, double_from_bits(0x7FF0000000000001), "+NAN"},
         // Exact ties go to the even digit.
         {__LINE__, 1234565, "1.23456e+06"},
         {__LINE__, 1234575, "1.23458e+06"},
@@ -96,9 +96,9 @@ TEST(NumberFormat, Binary64Values)
         {__LINE__, max, "1.79769e+308"},
         {__LINE__, -max, "-1.79769e+308"},
         {__LINE__, 0x1p-1022, "2.22507e-308"},
-        {__LINE__, from_bits(1), "4.94066e-324"},
-        {__LINE__, -from_bits(1), "-4.94066e-324"},
-        {__LINE__, from_bits(0x000FFFFFFFFFFFFF), "2.22507e-308"},
+        {__LINE__, double_from_bits(1), "4.94066e-324"},
+        {__LINE__, -double_from_bits(1), "-4.94066e-324"},
+        {__LINE__, double_from_bits(0x000FFFFFFFFFFFFF), "2.22507e-308"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(written(row.value), row.text) << "row at line " << row.line;
@@ -116,8 +116,8 @@ TEST(NumberFormat, WidthNeverPads)
 // insertion; the 80-bit layout is given bit for bit.
 TEST(NumberFormat, ExtendedValues)
 {
-    if (std::numeric_limits<long double>::digits != 64)
-        GTEST_SKIP() << "long double is not the 80-bit extended format";
+    if (!ftoc::long_double_holds_extended)
+        GTEST_SKIP() << "long double does not hold every extended value";
     const struct {
         int line;
         std::uint16_t sign_exponent;

@@ -1,6 +1,7 @@
 // soft_extended must agree bit for bit with the native x87 long double.
 // Operands come from a deterministic generator biased towards the places
 // where rounding, underflow, overflow and NaN rules are easy to get wrong.
+#include "bit_copy.h"
 #include "soft_extended.h"
 
 #include <gtest/gtest.h>
@@ -19,49 +20,40 @@ namespace {
 using ftoc::soft_extended;
 
 // Every test compares with the native 80-bit format; elsewhere they skip.
-constexpr bool native_is_x87 = std::numeric_limits<long double>::digits == 64;
+#ifdef FTOC_LONG_DOUBLE_IS_X87
+constexpr bool native_is_x87 = true;
+#else
+constexpr bool native_is_x87 = false;
+#endif
 
-constexpr int bias = 16383;
-constexpr std::uint64_t top = std::uint64_t{1} << 63;    // integer bit
-constexpr std::uint64_t quiet = std::uint64_t{1} << 62;  // quiet NaN bit
+using ftoc::bits_of;
+using ftoc::layout::exponent_bias;
+using ftoc::layout::exponent_mask;
+using ftoc::layout::integer_bit;
+using ftoc::layout::quiet_bit;
+constexpr int max_finite_field = exponent_mask - 1;  // the biased exponent of the largest finite values
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 constexpr int trials = 1000000;
 constexpr std::uint64_t seed = 20240611;
 
 // ---- native bridge -----------------------------------------------------------
 
-long double to_native(soft_extended x) {
-    const std::uint64_t sig = x.significand();
-    const std::uint16_t se = x.sign_exponent();
-    unsigned char bytes[10];
-    std::memcpy(bytes, &sig, 8);
-    std::memcpy(bytes + 8, &se, 2);
-    long double r = 0;
-    std::memcpy(&r, bytes, 10);
-    return r;
-}
-
+#ifdef FTOC_LONG_DOUBLE_IS_X87
+long double to_native(soft_extended x) { return ftoc::x87_from_fields(x.sign_exponent(), x.significand()); }
 soft_extended from_native(long double x) {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &x, 10);
-    std::uint64_t sig;
-    std::uint16_t se;
-    std::memcpy(&sig, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    return soft_extended::from_bits(se, sig);
+    return soft_extended::from_bits(ftoc::x87_sign_exponent(x), ftoc::x87_significand(x));
 }
+#else
+// Never reached: the comparisons with the native format skip first.
+long double to_native(soft_extended) { return 0; }
+soft_extended from_native(long double) { return {}; }
+#endif
 
 std::string hex(soft_extended x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04x:%016llx", x.sign_exponent(),
                   static_cast<unsigned long long>(x.significand()));
     return buf;
-}
-
-std::uint64_t bits_of(double d) {
-    std::uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
 }
 
 std::string hex(double d) {
@@ -87,11 +79,7 @@ outcome of(bool b) { return {outcome::truth, b, 0}; }
 std::string show(const outcome& o) {
     switch (o.kind) {
     case outcome::extended: return hex(soft_extended::from_bits(o.sign_exponent, o.bits));
-    case outcome::binary64: {
-        double d;
-        std::memcpy(&d, &o.bits, sizeof d);
-        return hex(d);
-    }
+    case outcome::binary64: return hex(ftoc::double_from_bits(o.bits));
     default: return o.bits ? "true" : "false";
     }
 }
@@ -120,16 +108,16 @@ private:
 // ---- operand generator -------------------------------------------------------
 
 soft_extended make(bool neg, int field, std::uint64_t sig) {
-    return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? 0x8000 : 0) | field), sig);
+    return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? ftoc::layout::sign_bit : 0) | field), sig);
 }
-int field_of(soft_extended x) { return x.sign_exponent() & 0x7FFF; }
+int field_of(soft_extended x) { return x.sign_exponent() & exponent_mask; }
 
-// A finite value sig * 2^(field - bias - 63) for any field; below the normal
+// A finite value sig * 2^(field - exponent_bias - 63) for any field; below the normal
 // range it is denormalised (truncating), above it the exponent saturates.
 // Only valid encodings come out.
 soft_extended finite(bool neg, int field, std::uint64_t sig) {
-    sig |= top;
-    if (field > 0x7FFE) return make(neg, 0x7FFE, sig);
+    sig |= integer_bit;
+    if (field > max_finite_field) return make(neg, max_finite_field, sig);
     if (field >= 1) return make(neg, field, sig);
     const int shift = 1 - field;
     return make(neg, 0, shift >= 64 ? 0 : sig >> shift);
@@ -141,23 +129,23 @@ soft_extended step(soft_extended x, bool up) {
     int field = field_of(x);
     std::uint64_t sig = x.significand();
     const bool neg = x.sign_exponent() >> 15;
-    if (field == 0x7FFF) return x;
+    if (field == exponent_mask) return x;
     if (up) {
-        if (field == 0x7FFE && sig == all_ones) return x;
+        if (field == max_finite_field && sig == all_ones) return x;
         if (sig == all_ones) {
             ++field;
-            sig = top;
-        } else if (field == 0 && sig == top - 1) {
+            sig = integer_bit;
+        } else if (field == 0 && sig == integer_bit - 1) {
             field = 1;
-            sig = top;
+            sig = integer_bit;
         } else {
             ++sig;
         }
     } else {
         if (field == 0 && sig == 0) return x;
-        if (field >= 1 && sig == top) {
+        if (field >= 1 && sig == integer_bit) {
             --field;
-            sig = field != 0 ? all_ones : top - 1;
+            sig = field != 0 ? all_ones : integer_bit - 1;
         } else {
             --sig;
         }
@@ -176,32 +164,32 @@ public:
     // Significands shaped to make rounding decisions interesting.
     std::uint64_t significand() {
         switch (below(4)) {
-        case 0: return bits() | top;
-        case 1: return (bits() | top) & ~(all_ones >> (1 + below(12)));  // few significant bits: exact results and ties
-        case 2: return top + static_cast<std::uint64_t>(below(4));       // just above a power of two
+        case 0: return bits() | integer_bit;
+        case 1: return (bits() | integer_bit) & ~(all_ones >> (1 + below(12)));  // few significant bits: exact results and ties
+        case 2: return integer_bit + static_cast<std::uint64_t>(below(4));       // just above a power of two
         default: return all_ones - static_cast<std::uint64_t>(below(4));  // just below one
         }
     }
 
     soft_extended nan(bool neg) {
         const std::uint64_t payload = bits() >> (2 + below(62));
-        if (coin()) return make(neg, 0x7FFF, top | quiet | payload);
-        return make(neg, 0x7FFF, top | (payload != 0 ? payload : 1));  // signalling
+        if (coin()) return make(neg, exponent_mask, integer_bit | quiet_bit | payload);
+        return make(neg, exponent_mask, integer_bit | (payload != 0 ? payload : 1));  // signalling
     }
 
     soft_extended value() {
         const bool neg = coin();
         switch (below(12)) {
         case 0:
-        case 1: return finite(neg, 1 + below(0x7FFE), bits());                   // normal, whole range
+        case 1: return finite(neg, 1 + below(max_finite_field), bits());                   // normal, whole range
         case 2:
-        case 3: return finite(neg, bias - 70 + below(141), significand());       // near 1, operands overlap
+        case 3: return finite(neg, exponent_bias - 70 + below(141), significand());       // near 1, operands overlap
         case 4: return finite(neg, 3 - below(70), significand());                // denormals, smallest normals
-        case 5: return finite(neg, 0x7FFE - below(3), significand());            // near overflow
+        case 5: return finite(neg, max_finite_field - below(3), significand());            // near overflow
         case 6: return make(neg, 0, 0);
-        case 7: return make(neg, 0x7FFF, top);                                   // infinity
+        case 7: return make(neg, exponent_mask, integer_bit);                                   // infinity
         case 8: return nan(neg);
-        default: return finite(neg, 1 + below(0x7FFE), significand());
+        default: return finite(neg, 1 + below(max_finite_field), significand());
         }
     }
 
@@ -225,11 +213,11 @@ public:
         case 5:
         case 6: {  // product or quotient exponent near the bottom, or the top, of the range
             const int target = case_bottom_or_top(below(2) == 0);
-            b = finite(coin(), coin() ? target - ea + bias : ea - target + bias, significand());
+            b = finite(coin(), coin() ? target - ea + exponent_bias : ea - target + exponent_bias, significand());
             break;
         }
         case 7: {  // dividend a rounded product: the quotient sits within an ulp of a short value
-            const soft_extended c = finite(coin(), bias - 40 + below(81), significand());
+            const soft_extended c = finite(coin(), exponent_bias - 40 + below(81), significand());
             b = value();
             a = from_native(to_native(b) * to_native(c));
             break;
@@ -253,10 +241,8 @@ public:
         case 4: b = (static_cast<std::uint64_t>(1 + below(2)) << 52) + (bits() >> (12 + below(52))); break;  // smallest normals
         default: b = (static_cast<std::uint64_t>(0x7FE - below(2)) << 52) | (bits() >> 12); break;         // largest
         }
-        b |= coin() ? top : 0;
-        double d;
-        std::memcpy(&d, &b, sizeof d);
-        return d;
+        b |= coin() ? std::uint64_t{1} << 63 : 0;  // the sign
+        return ftoc::double_from_bits(b);
     }
 
     // Extended values whose narrowing is a close call: at or next to a
@@ -272,7 +258,7 @@ public:
     }
 
 private:
-    int case_bottom_or_top(bool bottom) { return bottom ? 5 - below(75) : 0x7FFE - 3 + below(6); }
+    int case_bottom_or_top(bool bottom) { return bottom ? 5 - below(75) : max_finite_field - 3 + below(6); }
 
     // Unbiased exponent e; the bits narrowing drops are set to half an ulp of
     // the double, one unit either side, zero or random.
@@ -291,7 +277,7 @@ private:
         }
         std::uint64_t sig = kept_all_ones ? all_ones : bits();
         sig = (sig & ~low_mask) | (low & low_mask);
-        return finite(neg, e + bias, sig);
+        return finite(neg, e + exponent_bias, sig);
     }
 
     std::mt19937_64 rng_;
@@ -358,18 +344,18 @@ TEST_P(BinaryOp, MatchesNativeOnSpecialValueGrid) {
     const std::pair<int, std::uint64_t> magnitudes[] = {
         {0, 0},                   // zero
         {0, 1},                   // smallest denormal
-        {0, top - 1},             // largest denormal
-        {1, top},                 // smallest normal
+        {0, integer_bit - 1},             // largest denormal
+        {1, integer_bit},                 // smallest normal
         {1, all_ones},
-        {bias, top},              // 1
-        {bias, top | 1},          // 1 + ulp
-        {bias + 1, top | (top >> 1)},  // 3
-        {0x7FFE, all_ones},       // largest finite
-        {0x7FFF, top},            // infinity
-        {0x7FFF, top | quiet},    // the default NaN's magnitude
-        {0x7FFF, top | quiet | 1},
-        {0x7FFF, top | 1},        // signalling NaNs
-        {0x7FFF, top | (quiet - 1)},
+        {exponent_bias, integer_bit},              // 1
+        {exponent_bias, integer_bit | 1},          // 1 + ulp
+        {exponent_bias + 1, integer_bit | (integer_bit >> 1)},  // 3
+        {max_finite_field, all_ones},  // largest finite
+        {exponent_mask, integer_bit},            // infinity
+        {exponent_mask, integer_bit | quiet_bit},    // the default NaN's magnitude
+        {exponent_mask, integer_bit | quiet_bit | 1},
+        {exponent_mask, integer_bit | 1},        // signalling NaNs
+        {exponent_mask, integer_bit | (quiet_bit - 1)},
     };
     failure_log log;
     for (const auto& [fa, sa] : magnitudes) {

@@ -39,7 +39,7 @@ ftoc::extended power_of_ten(std::int32_t m)
 // real product's tie rounds up to infinity.
 bool product_overflows(ftoc::extended x, ftoc::extended p)
 {
-    const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(0x3FFF - 8192, 0x8000000000000000);
+    const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(ftoc::layout::exponent_bias - 8192, ftoc::layout::integer_bit);
     return (x * two_to_minus_8192) * (p * two_to_minus_8192) >= one;
 }
 
@@ -78,8 +78,8 @@ ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
 {
     if (n == 0)
         return ftoc::extended(0);
-    std::uint16_t exponent = 0x3FFF + 63;
-    for (; (n >> 63) == 0; n <<= 1)
+    std::uint16_t exponent = ftoc::layout::exponent_bias + ftoc::layout::fraction_bits;
+    for (; (n & ftoc::layout::integer_bit) == 0; n <<= 1)
         --exponent;
     return ftoc::extended_from_bits(exponent, n);
 }

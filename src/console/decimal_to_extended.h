@@ -96,7 +96,7 @@ private:
             // beyond the largest finite value; at or below it the product
             // is at most that value, and adding a digit moves it by less
             // than half a unit.
-            // extended_max / 10 as its bits, so that no type divides per digit.
+            // The largest finite value / 10 as its bits, so that no type divides per digit.
             const ftoc::extended carry_limit = ftoc::extended_from_bits(0x7FFB, 0xCCCCCCCCCCCCCCCC);
             if (!(accumulator_ > carry_limit)) {
                 accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);

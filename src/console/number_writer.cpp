@@ -31,13 +31,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// 80-bit layout: the biased exponent of infinities and NaNs, the bias, and
-// where the binary point sits in the 64-bit significand.
-constexpr unsigned special_exponent = 0x7FFF;
-constexpr int exponent_bias = 16383;
-constexpr int fraction_bits = 63;
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
-
 }  // namespace
 
 std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
@@ -45,13 +38,13 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
     text_builder out(text);
     const std::uint16_t sign_exponent = ftoc::sign_exponent_of(x);
     const std::uint64_t significand = ftoc::significand_of(x);
-    const bool negative = (sign_exponent & 0x8000) != 0;
-    const unsigned biased = sign_exponent & 0x7FFF;
+    const bool negative = (sign_exponent & ftoc::layout::sign_bit) != 0;
+    const unsigned biased = sign_exponent & ftoc::layout::exponent_mask;
 
     // Step 1: infinities and NaNs carry their sign always; zero never does.
-    if (biased == special_exponent) {
+    if (biased == ftoc::layout::exponent_mask) {
         out.put(negative ? '-' : '+');
-        out.put(significand == integer_bit ? "INF" : "NAN");
+        out.put(significand == ftoc::layout::integer_bit ? "INF" : "NAN");
         return out.size();
     }
     if (significand == 0) {
@@ -61,7 +54,8 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
 
     // Step 2: six digits from the exact binary value. Subnormals share the
     // smallest normal exponent.
-    const int binary_exponent = (biased == 0 ? 1 : static_cast<int>(biased)) - exponent_bias - fraction_bits;
+    const int binary_exponent =
+        (biased == 0 ? 1 : static_cast<int>(biased)) - ftoc::layout::exponent_bias - ftoc::layout::fraction_bits;
     const six_digits rounded = round_to_six_digits(significand, binary_exponent);
     char digits[6];
     for (int i = 5, d = static_cast<int>(rounded.digits); i >= 0; --i, d /= 10)

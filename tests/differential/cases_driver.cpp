@@ -18,13 +18,13 @@
 // starting as a quiet NaN as in ftoc's run; then the display texts of the
 // extended entry and of the result.
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
 
+#include "bit_copy.h"
 #include "celsius.h"
 #include "console/number_reader.h"
 #include "console/number_writer.h"
@@ -38,13 +38,6 @@ void put_hex(std::string& out, std::uint64_t value, int digits)
     static const char hex_digits[] = "0123456789ABCDEF";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
         out += hex_digits[(value >> shift) & 0xF];
-}
-
-std::uint64_t bits_of(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
 }
 
 void put_text(std::string& out, ftoc::extended x)
@@ -96,9 +89,9 @@ void run_case(const std::string& entry, const std::locale& locale, std::string& 
         out += '-';
     }
     out += ' ';
-    put_hex(out, bits_of(tempf), 16);
+    put_hex(out, ftoc::bits_of(tempf), 16);
     out += ' ';
-    put_hex(out, bits_of(tempc), 16);
+    put_hex(out, ftoc::bits_of(tempc), 16);
     out += ' ';
     if (wide_read)
         put_text(out, x);

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
+
+#include "bit_copy.h"
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "the midpoints between doubles are printed through a long double of 64 bits or more");
@@ -68,14 +69,6 @@ private:
     std::uint64_t state_;
 };
 
-double double_from_bits(std::uint64_t u)
-{
-    double d;
-    static_assert(sizeof d == sizeof u, "double must be binary64");
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
-
 std::string digits(random_bits& r, int count)
 {
     std::string s;
@@ -115,12 +108,12 @@ double some_double(random_bits& r)
 {
     switch (r.below(4)) {
     case 0:
-        return double_from_bits(r.next());
+        return ftoc::double_from_bits(r.next());
     case 1:  // subnormal
-        return double_from_bits((r.next() & 0x800FFFFFFFFFFFFF));
+        return ftoc::double_from_bits((r.next() & 0x800FFFFFFFFFFFFF));
     default: {  // magnitudes from 2^-40 to 2^40
         const std::uint64_t field = static_cast<std::uint64_t>(1023 - 40 + r.below(81));
-        return double_from_bits((r.next() & 0x800FFFFFFFFFFFFF) | field << 52);
+        return ftoc::double_from_bits((r.next() & 0x800FFFFFFFFFFFFF) | field << 52);
     }
     }
 }

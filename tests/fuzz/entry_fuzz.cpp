@@ -18,6 +18,7 @@
 #include <utility>
 #include <unistd.h>
 
+#include "bit_copy.h"
 #include "console/number_reader.h"
 #include "console/stdin_buffer.h"
 #include "entry_reference.h"
@@ -31,13 +32,6 @@ struct outcome {
     std::uint64_t significand;
     std::string unread;
 };
-
-std::uint64_t bits(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
 
 [[noreturn]] void disagree(const char* what, const std::string& bytes)
 {
@@ -101,11 +95,11 @@ outcome enter(Extract extract)
     if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID))
         out.state = std::ios_base::badbit;
 
-    out.value = bits(d);
+    out.value = ftoc::bits_of(d);
     out.sign_exponent = ftoc::sign_exponent_of(x);
     out.significand = ftoc::significand_of(x);
     if ((out.state & std::ios_base::failbit) &&
-        (out.value != bits(unset) || out.significand != ftoc::significand_of(unset_x)))
+        (out.value != ftoc::bits_of(unset) || out.significand != ftoc::significand_of(unset_x)))
         out.state = std::ios_base::badbit;  // a failure wrote the destination
     return out;
 }
@@ -120,7 +114,7 @@ void compare(const outcome& got, const support::entry_outcome& want, const std::
         disagree(how, bytes);
     if (got.unread != text.substr(want.consumed))
         disagree(how, bytes);
-    if (!want.fail && (got.value != bits(want.value) ||
+    if (!want.fail && (got.value != ftoc::bits_of(want.value) ||
                        got.sign_exponent != ftoc::sign_exponent_of(want.extended) ||
                        got.significand != ftoc::significand_of(want.extended)))
         disagree(how, bytes);

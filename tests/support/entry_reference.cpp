@@ -15,7 +15,7 @@ class number {
 public:
     number()
     {
-        mpfr_init2(v_, 64);
+        mpfr_init2(v_, extended_precision);
         mpfr_set_zero(v_, 1);
     }
     ~number() { mpfr_clear(v_); }

@@ -1,19 +1,24 @@
 // The 80-bit extended format in MPFR's terms, for exact references: a
-// 64-bit significand, exponents (of 0.1b x 2^e) from -16444, the smallest
-// subnormal, to 16384.
+// 64-bit significand, exponents (of 0.1b x 2^e, one above the format's
+// 1.b x 2^e) from the smallest subnormal's, -16444, to 16384.
 #pragma once
 
 #include <mpfr.h>
 
+#include "extended_layout.h"
+
 namespace support {
+
+// The extended format's precision, for MPFR numbers that hold its values.
+constexpr mpfr_prec_t extended_precision = ftoc::layout::significand_bits;
 
 // Sets MPFR's exponent range to the extended format's while it lives.
 class extended_range {
 public:
     extended_range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
     {
-        mpfr_set_emin(-16444);
-        mpfr_set_emax(16384);
+        mpfr_set_emin(ftoc::layout::min_subnormal_exponent + 1);
+        mpfr_set_emax(ftoc::layout::max_exponent + 1);
     }
     ~extended_range()
     {
