@@ -374,7 +374,7 @@ TEST(Entry, NumbersAcrossBlockBoundaries)
             const support::entry_outcome want = support::reference_entry(text);
             const ios_base::iostate want_state = !want.fail ? good : want.eof ? fail_eof : fail;
 
-            double d = from_bits(untouched);
+            double d = double_from_bits(untouched);
             long double x = 0;
             const auto got_d = extract_from_full_pipe(bytes, d);
             const auto got_x = extract_from_full_pipe(bytes, x);
@@ -382,7 +382,7 @@ TEST(Entry, NumbersAcrossBlockBoundaries)
             EXPECT_EQ(state_name(got_x.first), state_name(want_state)) << where;
             EXPECT_EQ(escaped(got_d.second), escaped(text.substr(want.consumed))) << where;
             EXPECT_EQ(escaped(got_x.second), escaped(text.substr(want.consumed))) << where;
-            EXPECT_EQ(hex(bits(d)), hex(want.fail ? untouched : bits(want.value))) << where;
+            EXPECT_EQ(hex(bits_of(d)), hex(want.fail ? untouched : bits_of(want.value))) << where;
             if (!want.fail) {
                 EXPECT_EQ(hex(x), hex(want.extended)) << where;
             }
