@@ -37,8 +37,8 @@ long double to_long_double(extended x)
         v = (m << 1) == 0 ? std::numeric_limits<long double>::infinity()
                           : std::numeric_limits<long double>::quiet_NaN();
     else  // a 64-bit integer and a power of two: both exact in a wider format
-        v = std::ldexp(static_cast<long double>(m), (field == 0 ? 1 : field) - layout::exponent_bias -
-                                                        layout::fraction_bits);
+        v = std::ldexp(static_cast<long double>(m),
+                       (field == 0 ? 1 : field) - layout::exponent_bias - layout::fraction_bits);
     return se & sign_bit ? -v : v;
 }
 

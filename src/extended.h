@@ -33,8 +33,9 @@ namespace ftoc {
 // or binary128), so that to_long_double is exact.
 constexpr bool long_double_holds_extended =
     std::numeric_limits<long double>::digits >= layout::significand_bits &&
-    std::numeric_limits<long double>::max_exponent > layout::max_exponent &&
-    std::numeric_limits<long double>::min_exponent - std::numeric_limits<long double>::digits <=
+    std::numeric_limits<long double>::max_exponent >
+        layout::max_exponent&& std::numeric_limits<long double>::min_exponent -
+            std::numeric_limits<long double>::digits <=
         layout::min_subnormal_exponent;
 
 #ifdef FTOC_NATIVE_EXTENDED
@@ -46,11 +47,23 @@ inline extended extended_from_bits(std::uint16_t sign_exponent, std::uint64_t si
     return x87_from_fields(sign_exponent, significand);
 }
 
-inline std::uint16_t sign_exponent_of(extended x) { return x87_sign_exponent(x); }
-inline std::uint64_t significand_of(extended x) { return x87_significand(x); }
+inline std::uint16_t sign_exponent_of(extended x)
+{
+    return x87_sign_exponent(x);
+}
+inline std::uint64_t significand_of(extended x)
+{
+    return x87_significand(x);
+}
 
-inline long double to_long_double(extended x) { return x; }
-inline extended from_long_double(long double x) { return x; }
+inline long double to_long_double(extended x)
+{
+    return x;
+}
+inline extended from_long_double(long double x)
+{
+    return x;
+}
 
 #else
 
@@ -61,8 +74,14 @@ inline extended extended_from_bits(std::uint16_t sign_exponent, std::uint64_t si
     return soft_extended::from_bits(sign_exponent, significand);
 }
 
-inline std::uint16_t sign_exponent_of(extended x) { return x.sign_exponent(); }
-inline std::uint64_t significand_of(extended x) { return x.significand(); }
+inline std::uint16_t sign_exponent_of(extended x)
+{
+    return x.sign_exponent();
+}
+inline std::uint64_t significand_of(extended x)
+{
+    return x.significand();
+}
 
 // For the streams' long double extraction and insertion: exact towards
 // long double where it holds every extended value, rounded to nearest-even

@@ -30,9 +30,9 @@ constexpr std::uint64_t quiet_bit = integer_bit >> 1;  // set in a quiet NaN
 // Powers of two of the integer bit: the largest finite exponent, the
 // smallest normal one (biased exponent 1, which subnormals share), and
 // the smallest step of all, the last bit of a subnormal.
-constexpr int max_exponent = exponent_mask - 1 - exponent_bias;                 // 16383
-constexpr int min_normal_exponent = 1 - exponent_bias;                          // -16382
-constexpr int min_subnormal_exponent = min_normal_exponent - fraction_bits;     // -16445
+constexpr int max_exponent = exponent_mask - 1 - exponent_bias;              // 16383
+constexpr int min_normal_exponent = 1 - exponent_bias;                       // -16382
+constexpr int min_subnormal_exponent = min_normal_exponent - fraction_bits;  // -16445
 
 static_assert(exponent_mask == (1 << exponent_bits) - 1 && exponent_bias == exponent_mask / 2,
               "the bias is half the exponent range");

@@ -15,7 +15,9 @@ using detail::half_ulp;
 
 // ---- bit helpers -----------------------------------------------------------
 
-int leading_zeros(std::uint64_t x) {  // x != 0
+// x must not be 0.
+int leading_zeros(std::uint64_t x)
+{
 #if defined(__GNUC__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
     return __builtin_clzll(x);
 #else
@@ -32,7 +34,8 @@ int leading_zeros(std::uint64_t x) {  // x != 0
 
 // Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
 // quotient fits in 64 bits.
-std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem) {
+std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
+{
 #ifdef FTOC_SOFT_EXTENDED_INT128
     __extension__ typedef unsigned __int128 uint128;
     const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
@@ -60,8 +63,10 @@ std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::u
 // Shifts the 128-bit value (hi:lo) right by n, folding every bit shifted out
 // into the lowest bit ("sticky"), so that rounding still sees whether the
 // discarded part was zero.
-void shift_right_sticky(std::uint64_t& hi, std::uint64_t& lo, int n) {
-    if (n == 0) return;
+void shift_right_sticky(std::uint64_t& hi, std::uint64_t& lo, int n)
+{
+    if (n == 0)
+        return;
     if (n < 64) {
         const bool lost = (lo << (64 - n)) != 0;
         lo = (hi << (64 - n)) | (lo >> n) | lost;
@@ -85,25 +90,48 @@ struct parts {  // a finite nonzero value: sig * 2^(exp - bias - 63)
     std::uint64_t sig;  // integer bit set
 };
 
-bool sign_of(soft_extended x) { return x.sign_exponent() & sign_bit; }
-int field_of(soft_extended x) { return x.sign_exponent() & exponent_mask; }
-bool is_nan(soft_extended x) {
+bool sign_of(soft_extended x)
+{
+    return x.sign_exponent() & sign_bit;
+}
+int field_of(soft_extended x)
+{
+    return x.sign_exponent() & exponent_mask;
+}
+bool is_nan(soft_extended x)
+{
     return field_of(x) == exponent_mask && (x.significand() << 1) != 0;
 }
-bool is_inf(soft_extended x) {
+bool is_inf(soft_extended x)
+{
     return field_of(x) == exponent_mask && (x.significand() << 1) == 0;
 }
-bool is_zero(soft_extended x) { return field_of(x) == 0 && x.significand() == 0; }
+bool is_zero(soft_extended x)
+{
+    return field_of(x) == 0 && x.significand() == 0;
+}
 
-soft_extended make(bool neg, int field, std::uint64_t sig) {
+soft_extended make(bool neg, int field, std::uint64_t sig)
+{
     return soft_extended::from_bits(static_cast<std::uint16_t>((neg ? sign_bit : 0) | field), sig);
 }
-soft_extended zero(bool neg) { return make(neg, 0, 0); }
-soft_extended infinity(bool neg) { return make(neg, exponent_mask, integer_bit); }
+soft_extended zero(bool neg)
+{
+    return make(neg, 0, 0);
+}
+soft_extended infinity(bool neg)
+{
+    return make(neg, exponent_mask, integer_bit);
+}
 // The "real indefinite" that invalid operations produce.
-soft_extended default_nan() { return make(true, exponent_mask, integer_bit | quiet_bit); }
+soft_extended default_nan()
+{
+    return make(true, exponent_mask, integer_bit | quiet_bit);
+}
 
-parts unpack(soft_extended x) {  // finite nonzero only
+// Finite nonzero values only.
+parts unpack(soft_extended x)
+{
     parts p{sign_of(x), field_of(x), x.significand()};
     if (p.exp == 0) {  // denormal: the field 0 scales like field 1
         const int shift = leading_zeros(p.sig);
@@ -116,11 +144,11 @@ parts unpack(soft_extended x) {  // finite nonzero only
 // A NaN operand comes back quieted. Of two NaNs the unit keeps the one with
 // the larger significand (so a quiet NaN beats a signalling one); on equal
 // significands the positive one.
-soft_extended propagate_nan(soft_extended a, soft_extended b) {
+soft_extended propagate_nan(soft_extended a, soft_extended b)
+{
     soft_extended pick = b;
     if (is_nan(a) && is_nan(b)) {
-        if (a.significand() > b.significand() ||
-            (a.significand() == b.significand() && !sign_of(a))) {
+        if (a.significand() > b.significand() || (a.significand() == b.significand() && !sign_of(a))) {
             pick = a;
         }
     } else if (is_nan(a)) {
@@ -133,7 +161,8 @@ soft_extended propagate_nan(soft_extended a, soft_extended b) {
 // bit set, extra holds the bits below the significand with any further
 // nonzero bits folded into its lowest bit. Rounding happens exactly once,
 // after denormalising, as the unit does with underflow masked.
-soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t extra) {
+soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t extra)
+{
     if (exp < 1) {
         // Tiny: shift into the denormal format, whose field 0 has the scale of field 1.
         shift_right_sticky(sig, extra, 1 - exp < 128 ? 1 - exp : 128);
@@ -145,14 +174,17 @@ soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t
             ++exp;
         }
     }
-    if (exp >= exponent_mask) return infinity(neg);
+    if (exp >= exponent_mask)
+        return infinity(neg);
     // A denormal that did not round up into the integer bit keeps field 0.
     return make(neg, (sig & integer_bit) ? exp : 0, sig);
 }
 
 // a + b for finite nonzero magnitudes with equal signs.
-soft_extended add_magnitudes(parts a, parts b) {
-    if (a.exp < b.exp) std::swap(a, b);
+soft_extended add_magnitudes(parts a, parts b)
+{
+    if (a.exp < b.exp)
+        std::swap(a, b);
     std::uint64_t b_sig = b.sig, extra = 0;
     shift_right_sticky(b_sig, extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
     std::uint64_t sig = a.sig + b_sig;
@@ -165,9 +197,12 @@ soft_extended add_magnitudes(parts a, parts b) {
 }
 
 // a + b for finite nonzero magnitudes with opposite signs.
-soft_extended subtract_magnitudes(parts a, parts b) {
-    if (a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig)) std::swap(a, b);
-    if (a.exp == b.exp && a.sig == b.sig) return zero(false);  // x - x = +0 in nearest mode
+soft_extended subtract_magnitudes(parts a, parts b)
+{
+    if (a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig))
+        std::swap(a, b);
+    if (a.exp == b.exp && a.sig == b.sig)
+        return zero(false);  // x - x = +0 in nearest mode
     // Sticky bits can only appear when b is shifted past all 64 guard bits;
     // then at most one bit of cancellation follows, so the folded bit stays
     // far below the rounding position and still decides ties correctly.
@@ -190,22 +225,33 @@ soft_extended subtract_magnitudes(parts a, parts b) {
     return round_and_pack(a.neg, exp, sig, extra);
 }
 
-soft_extended add(soft_extended a, soft_extended b, bool negate_b) {
-    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);  // NaN keeps its own sign
-    if (negate_b) b = -b;
-    if (is_inf(a)) return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
-    if (is_inf(b)) return b;
-    if (is_zero(a)) return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
-    if (is_zero(b)) return a;
+soft_extended add(soft_extended a, soft_extended b, bool negate_b)
+{
+    if (is_nan(a) || is_nan(b))
+        return propagate_nan(a, b);  // NaN keeps its own sign
+    if (negate_b)
+        b = -b;
+    if (is_inf(a))
+        return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
+    if (is_inf(b))
+        return b;
+    if (is_zero(a))
+        return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
+    if (is_zero(b))
+        return a;
     const parts pa = unpack(a), pb = unpack(b);
     return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
 }
 
 // -1 less, 0 equal, 1 greater, 2 unordered.
-int compare(soft_extended a, soft_extended b) {
-    if (is_nan(a) || is_nan(b)) return 2;
-    if (is_zero(a) && is_zero(b)) return 0;
-    if (sign_of(a) != sign_of(b)) return sign_of(a) ? -1 : 1;
+int compare(soft_extended a, soft_extended b)
+{
+    if (is_nan(a) || is_nan(b))
+        return 2;
+    if (is_zero(a) && is_zero(b))
+        return 0;
+    if (sign_of(a) != sign_of(b))
+        return sign_of(a) ? -1 : 1;
     // Same sign: valid encodings order like (exponent field, significand).
     const int fa = field_of(a), fb = field_of(b);
     int magnitude = 0;
@@ -221,7 +267,8 @@ int compare(soft_extended a, soft_extended b) {
 
 // ---- construction and conversion -------------------------------------------
 
-soft_extended::soft_extended(double d) {
+soft_extended::soft_extended(double d)
+{
     const std::uint64_t bits = bits_of(d);
     const bool neg = bits >> 63;
     const int field = static_cast<int>((bits >> 52) & 0x7FF);
@@ -242,7 +289,8 @@ soft_extended::soft_extended(double d) {
     }
 }
 
-soft_extended::operator double() const {
+soft_extended::operator double() const
+{
     const bool neg = sign_of(*this);
     std::uint64_t bits = 0;
     if (is_nan(*this)) {
@@ -262,13 +310,15 @@ soft_extended::operator double() const {
             std::uint64_t kept = dropped == 64 ? 0 : p.sig >> dropped;
             const std::uint64_t rest = dropped == 64 ? p.sig : p.sig & ((std::uint64_t{1} << dropped) - 1);
             const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-            if (rest > half || (rest == half && (kept & 1))) ++kept;
+            if (rest > half || (rest == half && (kept & 1)))
+                ++kept;
             // kept includes the implicit bit at bit 52, so adding it onto the
             // exponent field below lets a rounding carry step the exponent up,
             // up to infinity, and turns a subnormal into the smallest normal.
             const std::uint64_t base = exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << 52 : 0;
             bits = base + kept;
-            if (bits >= std::uint64_t{0x7FF} << 52) bits = std::uint64_t{0x7FF} << 52;
+            if (bits >= std::uint64_t{0x7FF} << 52)
+                bits = std::uint64_t{0x7FF} << 52;
         }
         // else: below half the smallest subnormal, rounds to zero
     }
@@ -278,11 +328,13 @@ soft_extended::operator double() const {
 
 // ---- arithmetic ------------------------------------------------------------
 
-soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b) {
+soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b)
+{
     return add(a, b, negate_b);
 }
 
-soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry) {
+soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry)
+{
     int exp = se & exponent_mask;
     if (carry) {
         // One more integer bit: shift back by one place. The bit that leaves
@@ -294,11 +346,15 @@ soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, st
     return round_and_pack(se & sign_bit, exp, sig, extra);
 }
 
-soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b) {
-    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
+soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b)
+{
+    if (is_nan(a) || is_nan(b))
+        return propagate_nan(a, b);
     const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a) || is_inf(b)) return is_zero(a) || is_zero(b) ? default_nan() : infinity(neg);
-    if (is_zero(a) || is_zero(b)) return zero(neg);
+    if (is_inf(a) || is_inf(b))
+        return is_zero(a) || is_zero(b) ? default_nan() : infinity(neg);
+    if (is_zero(a) || is_zero(b))
+        return zero(neg);
     const parts pa = unpack(a), pb = unpack(b);
     // The product of two significands in [2^63, 2^64) is exact in 128 bits
     // and needs at most one bit of normalisation.
@@ -312,13 +368,19 @@ soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b) 
     return round_and_pack(neg, exp, p.hi, p.lo);
 }
 
-soft_extended operator/(soft_extended a, soft_extended b) {
-    if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
+soft_extended operator/(soft_extended a, soft_extended b)
+{
+    if (is_nan(a) || is_nan(b))
+        return propagate_nan(a, b);
     const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a)) return is_inf(b) ? default_nan() : infinity(neg);
-    if (is_inf(b)) return zero(neg);
-    if (is_zero(b)) return is_zero(a) ? default_nan() : infinity(neg);
-    if (is_zero(a)) return zero(neg);
+    if (is_inf(a))
+        return is_inf(b) ? default_nan() : infinity(neg);
+    if (is_inf(b))
+        return zero(neg);
+    if (is_zero(b))
+        return is_zero(a) ? default_nan() : infinity(neg);
+    if (is_zero(a))
+        return zero(neg);
     const parts pa = unpack(a), pb = unpack(b);
     // Scale the dividend so the quotient has exactly 64 bits; the remainder
     // gives one more bit (guard) and whether anything is left (sticky).
@@ -341,15 +403,29 @@ soft_extended operator/(soft_extended a, soft_extended b) {
 
 // ---- comparisons -----------------------------------------------------------
 
-bool operator==(soft_extended a, soft_extended b) { return compare(a, b) == 0; }
-bool operator!=(soft_extended a, soft_extended b) { return compare(a, b) != 0; }
-bool operator<(soft_extended a, soft_extended b) { return compare(a, b) == -1; }
-bool operator<=(soft_extended a, soft_extended b) {
+bool operator==(soft_extended a, soft_extended b)
+{
+    return compare(a, b) == 0;
+}
+bool operator!=(soft_extended a, soft_extended b)
+{
+    return compare(a, b) != 0;
+}
+bool operator<(soft_extended a, soft_extended b)
+{
+    return compare(a, b) == -1;
+}
+bool operator<=(soft_extended a, soft_extended b)
+{
     const int c = compare(a, b);
     return c == -1 || c == 0;
 }
-bool operator>(soft_extended a, soft_extended b) { return compare(a, b) == 1; }
-bool operator>=(soft_extended a, soft_extended b) {
+bool operator>(soft_extended a, soft_extended b)
+{
+    return compare(a, b) == 1;
+}
+bool operator>=(soft_extended a, soft_extended b)
+{
     const int c = compare(a, b);
     return c == 1 || c == 0;
 }

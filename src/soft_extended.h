@@ -51,7 +51,8 @@ struct u128 {
 };
 
 // The full 128-bit product.
-inline u128 multiply(std::uint64_t a, std::uint64_t b) {
+inline u128 multiply(std::uint64_t a, std::uint64_t b)
+{
 #ifdef FTOC_SOFT_EXTENDED_INT128
     __extension__ typedef unsigned __int128 uint128;
     const uint128 p = static_cast<uint128>(a) * b;
@@ -67,14 +68,17 @@ inline u128 multiply(std::uint64_t a, std::uint64_t b) {
 
 // p * 2 where mask is all ones, p where it is zero: a one-place normalising
 // shift as an add, without a branch or a shift by a computed amount.
-inline u128 double_masked(u128 p, std::uint64_t mask) {
+inline u128 double_masked(u128 p, std::uint64_t mask)
+{
     const std::uint64_t lo = p.lo + (p.lo & mask);
     return {p.hi + (p.hi & mask) + (lo < p.lo), lo};
 }
 
 // 1 when a significand with discarded bits `extra` rounds up (nearest, ties to even).
-inline std::uint64_t round_up(std::uint64_t sig, std::uint64_t extra) {
-    return static_cast<std::uint64_t>(extra > half_ulp) | (static_cast<std::uint64_t>(extra == half_ulp) & sig);
+inline std::uint64_t round_up(std::uint64_t sig, std::uint64_t extra)
+{
+    return static_cast<std::uint64_t>(extra > half_ulp) |
+           (static_cast<std::uint64_t>(extra == half_ulp) & sig);
 }
 
 }  // namespace detail
@@ -85,7 +89,8 @@ public:
     soft_extended(double d);              // exact widening
     soft_extended(int i);                 // exact
 
-    static soft_extended from_bits(std::uint16_t sign_exponent, std::uint64_t significand) {
+    static soft_extended from_bits(std::uint16_t sign_exponent, std::uint64_t significand)
+    {
         soft_extended x;
         x.se_ = sign_exponent;
         x.sig_ = significand;
@@ -118,12 +123,24 @@ public:
     friend bool operator>(soft_extended a, soft_extended b);
     friend bool operator>=(soft_extended a, soft_extended b);
 
-    static soft_extended max() { return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0}); }  // largest finite
+    static soft_extended max()
+    {
+        return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0});
+    }  // largest finite
 
 private:
-    static bool same_sign(soft_extended a, soft_extended b) { return ((a.se_ ^ b.se_) & layout::sign_bit) == 0; }
-    static bool normal_field(int field) { return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1; }
-    static bool is_signed_zero(soft_extended x) { return x.sig_ == 0 && (x.se_ & layout::exponent_mask) == 0; }
+    static bool same_sign(soft_extended a, soft_extended b)
+    {
+        return ((a.se_ ^ b.se_) & layout::sign_bit) == 0;
+    }
+    static bool normal_field(int field)
+    {
+        return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1;
+    }
+    static bool is_signed_zero(soft_extended x)
+    {
+        return x.sig_ == 0 && (x.se_ & layout::exponent_mask) == 0;
+    }
 
     // Every case the inline fast paths leave out.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_general(soft_extended a, soft_extended b, bool negate_b);
@@ -137,7 +154,8 @@ private:
     std::uint16_t se_ = 0;
 };
 
-FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i) {
+FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
+{
     // Every int is exact as a double, whose bits give the exponent without a
     // count of leading zeros (slow on some processors). Zero is masked out
     // rather than branched on: a digit loop would mispredict the branch.
@@ -145,14 +163,17 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i) {
     const std::uint64_t bits = bits_of(static_cast<double>(i));
     const std::uint64_t nonzero = 0 - static_cast<std::uint64_t>(i != 0);
     sig_ = ((bits << 11) | layout::integer_bit) & nonzero;
-    se_ = static_cast<std::uint16_t>((((bits >> 48) & layout::sign_bit) | (((bits >> 52) & 0x7FF) + layout::exponent_bias - 1023)) & nonzero);
+    se_ = static_cast<std::uint16_t>(
+        (((bits >> 48) & layout::sign_bit) | (((bits >> 52) & 0x7FF) + layout::exponent_bias - 1023)) &
+        nonzero);
 }
 
 // Fast path: equal signs, the larger operand normal, exponents less than 64
 // apart. The smaller needs no normalising: zero and denormals just add their
 // significand. An exact sum without a carry, the usual case when digits are
 // accumulated, takes a few instructions; carries and rounding are unlikely.
-FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended b) {
+FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended b)
+{
     constexpr int mask = layout::exponent_mask;
     if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::same_sign(a, b))) {
         std::uint16_t se = a.se_, se_small = b.se_;
@@ -170,24 +191,31 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended
         if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
             if (FTOC_SOFT_EXTENDED_LIKELY(d < 64)) {
                 const std::uint64_t aligned = sig_small >> d;
-                const std::uint64_t extra = (sig_small << 1) << (63 - d);  // the bits shifted out; 0 for d == 0
+                const std::uint64_t extra = (sig_small << 1)
+                                            << (63 - d);  // the bits shifted out; 0 for d == 0
                 const std::uint64_t sig = sig_big + aligned;
                 const bool carry = sig < sig_big;
-                if (FTOC_SOFT_EXTENDED_LIKELY(!carry && extra == 0)) return soft_extended::from_bits(se, sig);
+                if (FTOC_SOFT_EXTENDED_LIKELY(!carry && extra == 0))
+                    return soft_extended::from_bits(se, sig);
                 return soft_extended::add_rounded(se, sig, extra, carry);
             }
             // More than 64 places down, the smaller is under half an ulp and
             // cannot change the rounded sum.
-            if (d > 64) return soft_extended::from_bits(se, sig_big);
+            if (d > 64)
+                return soft_extended::from_bits(se, sig_big);
         }
     }
     return soft_extended::add_general(a, b, false);
 }
 
-inline soft_extended operator-(soft_extended a, soft_extended b) { return soft_extended::add_general(a, b, true); }
+inline soft_extended operator-(soft_extended a, soft_extended b)
+{
+    return soft_extended::add_general(a, b, true);
+}
 
 // Fast path: both operands normal and the product normal after rounding.
-FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended b) {
+FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended b)
+{
     const int ea = a.se_ & layout::exponent_mask;
     const int eb = b.se_ & layout::exponent_mask;
     const std::uint16_t sign = (a.se_ ^ b.se_) & layout::sign_bit;

@@ -75,13 +75,14 @@ TEST(Celsius, KnownResults)
     };
     for (const auto& row : rows)
         EXPECT_EQ(bits_of(celsius(row.f)), row.c)
-            << "line " << row.line << ": f = " << hex(row.f) << ", got " << hex(celsius(row.f))
-            << ", want " << hex(double_from_bits(row.c));
+            << "line " << row.line << ": f = " << hex(row.f) << ", got " << hex(celsius(row.f)) << ", want "
+            << hex(double_from_bits(row.c));
 }
 
 TEST(Celsius, QuietNaNStaysQuietNaN)
 {
-    for (const double nan : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double nan :
+         {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
         const double c = celsius(nan);
         EXPECT_TRUE(std::isnan(c));
         EXPECT_EQ(bits_of(c) & 0x0008000000000000, 0x0008000000000000u) << hex(c);

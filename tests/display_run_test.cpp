@@ -79,7 +79,8 @@ TEST(DisplayRun, OutputToAPipeIsHeldUntilTheEndOfTheRun)
 // them. The terminal's own output processing adds a CR before each LF.
 TEST(DisplayRun, OutputOnTheTerminalIsVisibleBeforeTheKeyWait)
 {
-    const std::string screen = "\r\r\nTemperatura em Ferenhiet:\t100\r\n\r\r\nTemperatura em celsius:\t37.7778";
+    const std::string screen =
+        "\r\r\nTemperatura em Ferenhiet:\t100\r\n\r\r\nTemperatura em celsius:\t37.7778";
     pty_run run;
     ASSERT_TRUE(run.wait_for_output("Ferenhiet:\t"));
     run.type("100\n");

@@ -18,8 +18,8 @@
 
 #include "bit_copy.h"
 #include "console/number_reader.h"
-#include "extended.h"
 #include "entry_reference.h"
+#include "extended.h"
 #include "mpfr_extended.h"
 #include "process.h"
 
@@ -96,13 +96,20 @@ public:
     std::string next()
     {
         switch (pick(20)) {
-        case 0: case 1: case 2: case 3: return plain();
-        case 4: case 5: return near_double_halfway();
-        case 6: case 7: return near_extended_halfway();
-        case 8: case 9: return exponent_near_limit();
+        case 0:
+        case 1:
+        case 2:
+        case 3: return plain();
+        case 4:
+        case 5: return near_double_halfway();
+        case 6:
+        case 7: return near_extended_halfway();
+        case 8:
+        case 9: return exponent_near_limit();
         case 10: return subnormal();
         case 11: return overflowing();
-        case 12: case 13: return malformed();
+        case 12:
+        case 13: return malformed();
         case 14: return long_mantissa();
         case 15: return around_top_of_range();
         default: return plain_with_suffix();
@@ -160,7 +167,8 @@ private:
 
     std::string plain()
     {
-        std::string s = whitespace() + sign() + std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(4) : 0), '0');
+        std::string s =
+            whitespace() + sign() + std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(4) : 0), '0');
         const int integer = pick(4) == 0 ? 0 : 1 + pick(20);
         s += digits(integer);
         if (integer == 0 || pick(2))
@@ -199,7 +207,8 @@ private:
         long double x;
         do {
             const int e = pick(3) == 0 ? -4940 + pick(9870) : -330 + pick(660);
-            x = std::ldexp(1.0L + static_cast<long double>(rng_() >> 1) / 0x1p63L, static_cast<int>(e * 3.3219));
+            x = std::ldexp(1.0L + static_cast<long double>(rng_() >> 1) / 0x1p63L,
+                           static_cast<int>(e * 3.3219));
         } while (!std::isfinite(x) || x == 0);
         mpfr_t m;
         mpfr_init2(m, support::extended_precision + 2);
@@ -228,7 +237,8 @@ private:
     // (49320) and the clamp of the decimal exponent.
     std::string exponent_near_limit()
     {
-        static const int limits[] = {-4931, -4932, -4951, -4970, -7397, -7416, 4932, 4913, 49320, -49320, 493199, -493199};
+        static const int limits[] = {-4931, -4932, -4951, -4970,  -7397,  -7416,
+                                     4932,  4913,  49320, -49320, 493199, -493199};
         const int limit = limits[pick(12)];
         const std::string mantissa = digits(1 + pick(3), true) + (pick(2) ? "." + digits(pick(25)) : "");
         const int e = limit - 30 + pick(61);
@@ -248,9 +258,12 @@ private:
 
     std::string overflowing()
     {
-        static const char* const tops[] = {"1.7976931348623157e308", "1.7976931348623158e308",
-                                           "1.79769313486231580793728971405301e308", "1.797693134862315807e308",
-                                           "1.18973149535723176502e4932", "1.18973149535723176508e4932"};
+        static const char* const tops[] = {"1.7976931348623157e308",
+                                           "1.7976931348623158e308",
+                                           "1.79769313486231580793728971405301e308",
+                                           "1.797693134862315807e308",
+                                           "1.18973149535723176502e4932",
+                                           "1.18973149535723176508e4932"};
         std::string s = tops[pick(6)];
         nudge_last_digit(s);
         if (pick(2))
@@ -269,7 +282,10 @@ private:
         case 1: s += digits(1 + pick(30), true) + "." + digits(n); break;
         case 2: s += "0." + std::string(static_cast<std::size_t>(n), '0') + digits(1 + pick(20), true); break;
         case 3: s += "1" + std::string(static_cast<std::size_t>(n), '0'); break;
-        default: s += std::string(static_cast<std::size_t>(pick(50)), '0') + digits(n, true) + "." + digits(pick(40)); break;
+        default:
+            s += std::string(static_cast<std::size_t>(pick(50)), '0') + digits(n, true) + "." +
+                 digits(pick(40));
+            break;
         }
         if (pick(2))
             s += exponent(-9000, 9000);
@@ -316,19 +332,21 @@ TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
         const result got = run_entry(text);
         const support::entry_outcome want = support::reference_entry(text);
 
-        const std::string shown =
-            support::escaped(text.size() <= 100 ? text : text.substr(0, 80) + "... (" + std::to_string(text.size()) + " bytes)");
+        const std::string shown = support::escaped(
+            text.size() <= 100 ? text
+                               : text.substr(0, 80) + "... (" + std::to_string(text.size()) + " bytes)");
         bool same = got.fail == want.fail && got.eof == want.eof && got.consumed == want.consumed;
         if (!want.fail)
             same = same && got.value == bits_of(want.value) && hex(got.extended) == hex(want.extended);
         same = same && got.agree && got.untouched && got.flags == 0;
         if (!same) {
             ++mismatches;
-            ADD_FAILURE() << "entry " << i << ": " << shown << "\n  got  fail " << got.fail << " eof " << got.eof
-                          << " consumed " << got.consumed << " double " << hex(got.value) << " extended "
-                          << hex(got.extended) << " agree " << got.agree << " untouched " << got.untouched << " flags " << got.flags << "\n  want fail " << want.fail << " eof "
-                          << want.eof << " consumed " << want.consumed << " double " << hex(bits_of(want.value))
-                          << " extended " << hex(want.extended);
+            ADD_FAILURE() << "entry " << i << ": " << shown << "\n  got  fail " << got.fail << " eof "
+                          << got.eof << " consumed " << got.consumed << " double " << hex(got.value)
+                          << " extended " << hex(got.extended) << " agree " << got.agree << " untouched "
+                          << got.untouched << " flags " << got.flags << "\n  want fail " << want.fail
+                          << " eof " << want.eof << " consumed " << want.consumed << " double "
+                          << hex(bits_of(want.value)) << " extended " << hex(want.extended);
         }
     }
 }

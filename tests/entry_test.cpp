@@ -16,13 +16,13 @@
 #include <limits>
 #include <mpfr.h>
 #include <pthread.h>
-#include <sys/wait.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "bit_copy.h"
 #include "console/decimal_to_extended.h"
@@ -192,8 +192,10 @@ void check(const std::vector<row>& rows)
     for (const row& r : rows) {
         const entry e = enter(r.input);
         EXPECT_EQ(hex(e.stored), hex(r.stored)) << "row at line " << r.line << ", input " << shown(r.input);
-        EXPECT_EQ(state_name(e.state), state_name(r.state)) << "row at line " << r.line << ", input " << shown(r.input);
-        EXPECT_EQ(escaped(e.unread), escaped(r.unread)) << "row at line " << r.line << ", input " << shown(r.input);
+        EXPECT_EQ(state_name(e.state), state_name(r.state))
+            << "row at line " << r.line << ", input " << shown(r.input);
+        EXPECT_EQ(escaped(e.unread), escaped(r.unread))
+            << "row at line " << r.line << ", input " << shown(r.input);
     }
 }
 
@@ -239,7 +241,7 @@ TEST(Entry, EdgeCases)
         {__LINE__, "+-5\n", untouched, fail, "-5\n"},
         {__LINE__, "- 5\n", untouched, fail, " 5\n"},
         {__LINE__, "-", untouched, fail_eof, ""},
-        {__LINE__, "\xa0" "5\n", untouched, fail, "\xa0" "5\n"},
+        {__LINE__, std::string("\xa0") + "5\n", untouched, fail, std::string("\xa0") + "5\n"},
         {__LINE__, "", untouched, fail_eof, ""},
         {__LINE__, " \n\t\n  ", untouched, fail_eof, ""},
         // Signs of zero, overflow and underflow.
@@ -276,10 +278,10 @@ TEST(Entry, EdgeCases)
         // Text mode.
         {__LINE__, "1\r2\n", 0x4028000000000000, good, "\n"},
         {__LINE__, "\r\n\r\n98.6\r\n", 0x4058A66666666666, good, "\n"},
-        {__LINE__, "12\x1a" "34\n", 0x4028000000000000, good, ""},
-        {__LINE__, "\x1a" "12\n", untouched, fail_eof, ""},
-        {__LINE__, " \x1a" "12\n", untouched, fail_eof, ""},
-        {__LINE__, "1e\x1a" "5\n", untouched, fail_eof, ""},
+        {__LINE__, std::string("12\x1a") + "34\n", 0x4028000000000000, good, ""},
+        {__LINE__, std::string("\x1a") + "12\n", untouched, fail_eof, ""},
+        {__LINE__, std::string(" \x1a") + "12\n", untouched, fail_eof, ""},
+        {__LINE__, std::string("1e\x1a") + "5\n", untouched, fail_eof, ""},
     });
 }
 
@@ -293,8 +295,8 @@ TEST(Entry, TextModeAcrossBlocks)
         {__LINE__, std::string(511, ' ') + "\r" + "7\n", 0x401C000000000000, good, "\n"},
         {__LINE__, std::string(512, '\r') + "5\n", 0x4014000000000000, good, "\n"},
         {__LINE__, std::string(2000, '\r') + "5\r\n", 0x4014000000000000, good, "\n"},
-        {__LINE__, std::string(600, ' ') + "7\x1a" "8\n", 0x401C000000000000, good, ""},
-        {__LINE__, std::string(1024, ' ') + "\x1a" "8\n", untouched, fail_eof, ""},
+        {__LINE__, std::string(600, ' ') + "7\x1a" + "8\n", 0x401C000000000000, good, ""},
+        {__LINE__, std::string(1024, ' ') + "\x1a" + "8\n", untouched, fail_eof, ""},
         {__LINE__, "4" + std::string(511, '\r') + "2\n", 0x4045000000000000, good, "\n"},
     });
 
@@ -343,6 +345,7 @@ TEST(Entry, NumbersAcrossBlockBoundaries)
         std::string number;
         std::size_t step;
     } rows[] = {
+        // clang-format off
         {"-12.5e-3\n", 1},
         {"+.5E+2x", 1},
         {"98.6", 1},
@@ -356,10 +359,11 @@ TEST(Entry, NumbersAcrossBlockBoundaries)
         {"12345678901234567890123.4567890123456789e-0000000000000000000007\n", 1},
         {"1e" + std::string(20, '9') + "\n", 1},
         {"-1\r2.\r5e\r-\r3\n", 1},
-        {"7\x1a" "8\n", 1},
+        {std::string("7\x1a") + "8\n", 1},
         // Past the exact integer, through the rounded digits, to the digits
         // left out.
         {"1" + varied + ".5e-4000\n", 61},
+        // clang-format on
     };
     const std::string spaces = " \t\n";
     for (const auto& r : rows) {
@@ -417,7 +421,8 @@ TEST(Entry, TerminalEndOfInputIsAskedForOnce)
         const int status = run.wait(5000);
         ASSERT_NE(status, -1) << r.typed << ": the entry waited for a third end of input";
         ASSERT_TRUE(WIFEXITED(status)) << r.typed;
-        EXPECT_EQ(state_name(static_cast<ios_base::iostate>(WEXITSTATUS(status))), state_name(r.state)) << r.typed;
+        EXPECT_EQ(state_name(static_cast<ios_base::iostate>(WEXITSTATUS(status))), state_name(r.state))
+            << r.typed;
     }
 }
 
@@ -457,7 +462,7 @@ TEST(Entry, DoesNotWaitForAnotherLine)
 // bytes written to the pipe afterwards stay in it.
 TEST(Entry, CtrlZEndsInputForGood)
 {
-    pipe_input pipe("12\x1a" "34\n");
+    pipe_input pipe(std::string("12\x1a") + "34\n");
     ::alarm(20);  // a read that asks the platform would block: fail, not hang
     console::stdin_buffer buffer(pipe.reader());
     std::istream in(&buffer);
@@ -553,6 +558,7 @@ TEST(Entry, ScalingOverflowIsTheRoundedProducts)
         std::uint16_t sign_exponent;
         std::uint64_t significand;
     } rows[] = {
+        // clang-format off
         {__LINE__, "11897314953572317684e4913", top, ones},             // just below
         {__LINE__, "118973149535723176840e4912", top, ones},            // 0.03 units above
         {__LINE__, "1189731495357231768350e4911", top, ones},           // 0.37 units above
@@ -562,13 +568,15 @@ TEST(Entry, ScalingOverflowIsTheRoundedProducts)
         // would let the product through to infinity.
         {__LINE__, "11897314953572317684298824e4907", 0x43FE, 0xFFFFFFFFFFFFF800},
         {__LINE__, "118973149535723176834120e4909", 0x43FE, 0xFFFFFFFFFFFFF800},
+        // clang-format on
     };
     for (const auto& r : rows) {
         std::istringstream in(r.input);
         in.imbue(console::entry_locale());
         long double x = 0;
         in >> x;
-        EXPECT_EQ(hex(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand))) << "row at line " << r.line;
+        EXPECT_EQ(hex(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand)))
+            << "row at line " << r.line;
         EXPECT_FALSE(in.fail()) << "row at line " << r.line;
     }
 }

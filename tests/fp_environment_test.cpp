@@ -12,8 +12,8 @@
 #include <limits>
 #include <string>
 
-#include "celsius.h"
 #include "bit_copy.h"
+#include "celsius.h"
 #include "extended.h"
 #include "fp_environment.h"
 
@@ -35,7 +35,10 @@ void load_control_word(std::uint16_t control)
 }
 #else
 constexpr bool has_x87 = false;
-std::uint16_t control_word() { return 0; }
+std::uint16_t control_word()
+{
+    return 0;
+}
 void load_control_word(std::uint16_t) {}
 #endif
 

@@ -82,8 +82,8 @@ outcome no_code(std::size_t consumed)
 
 const outcome more{outcome::more};
 
-constexpr bool in_time = true;   // more bytes may still come
-constexpr bool late = false;     // the Esc wait has passed
+constexpr bool in_time = true;  // more bytes may still come
+constexpr bool late = false;    // the Esc wait has passed
 
 struct row {
     int line;
@@ -103,6 +103,7 @@ void check(const row& r)
 TEST(KeyDecoder, Characters)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "a", in_time, key('a', 1)},
         {__LINE__, "z", in_time, key('z', 1)},
         {__LINE__, "A", in_time, key('A', 1)},   // Shift, or Caps Lock: the capital either way
@@ -130,6 +131,7 @@ TEST(KeyDecoder, Characters)
         {__LINE__, "\x1f", in_time, key(31, 1)},  // Ctrl+minus
         {__LINE__, "\x1c", in_time, key(28, 1)},  // Ctrl+backslash
         {__LINE__, "ab", in_time, key('a', 1)},   // one key at a time
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -138,6 +140,7 @@ TEST(KeyDecoder, Characters)
 TEST(KeyDecoder, EscAndAlt)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b", in_time, more},
         {__LINE__, "\x1b", late, key(27, 1)},
         {__LINE__, "\x1b" "a", in_time, two(30, 2)},
@@ -155,6 +158,7 @@ TEST(KeyDecoder, EscAndAlt)
         {__LINE__, "\x1b\x1b[A", in_time, two(152, 4)},   // Alt with a cursor key
         {__LINE__, "\x1b\x1bOp", in_time, no_code(4)},  // Alt with keypad 0
         {__LINE__, "\x1b" "ab", in_time, two(30, 2)},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -203,6 +207,7 @@ TEST(KeyDecoder, CursorAndEditingKeys)
 TEST(KeyDecoder, FunctionKeys)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1bOP", in_time, two(59, 3)},
         {__LINE__, "\x1bOQ", in_time, two(60, 3)},
         {__LINE__, "\x1bOR", in_time, two(61, 3)},
@@ -223,6 +228,7 @@ TEST(KeyDecoder, FunctionKeys)
         {__LINE__, "\x1b[23~", in_time, two(133, 5)},
         {__LINE__, "\x1b[24~", in_time, two(134, 5)},
         {__LINE__, "\x1b[16~", in_time, skip(5)},  // no key sends it
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -231,6 +237,7 @@ TEST(KeyDecoder, FunctionKeys)
 TEST(KeyDecoder, Modifiers)
 {
     const row rows[] = {
+        // clang-format off
         // xterm's parameter: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8.
         {__LINE__, "\x1b[1;2A", in_time, two(72, 6)},
         {__LINE__, "\x1b[1;5A", in_time, two(141, 6)},
@@ -254,6 +261,7 @@ TEST(KeyDecoder, Modifiers)
         {__LINE__, "\x1bOc", in_time, two(116, 3)},
         {__LINE__, "\x1b[25~", in_time, two(86, 5)},     // F13: Shift+F3
         {__LINE__, "\x1b[34~", in_time, two(93, 5)},     // F20: Shift+F10
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -266,6 +274,7 @@ TEST(KeyDecoder, Modifiers)
 TEST(KeyDecoder, CsiU)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b[97u", in_time, key('a', 5)},
         {__LINE__, "\x1b[97;2u", in_time, key('A', 7)},
         {__LINE__, "\x1b[97;5u", in_time, key(1, 7)},          // Ctrl+A
@@ -325,6 +334,7 @@ TEST(KeyDecoder, CsiU)
         {__LINE__, "\x1b[1114112u", in_time, skip(10)},
         {__LINE__, "\x1b[97;5;97;1u", in_time, skip(12)},
         {__LINE__, "\x1b[97;5", in_time, more},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -335,6 +345,7 @@ TEST(KeyDecoder, CsiU)
 TEST(KeyDecoder, ModifyOtherKeys)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b[27;5;13~", in_time, key(10, 10)},     // Ctrl+Enter
         {__LINE__, "\x1b[27;5;97~", in_time, key(1, 10)},
         {__LINE__, "\x1b[27;6;65~", in_time, key(1, 10)},      // Ctrl before Shift
@@ -345,6 +356,7 @@ TEST(KeyDecoder, ModifyOtherKeys)
         {__LINE__, "\x1b[27;5;49~", in_time, no_code(10)},     // Ctrl+1
         {__LINE__, "\x1b[27;5;233~", in_time, key(0xe9, 11)},
         {__LINE__, "\x1b[27;5~", in_time, skip(7)},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -356,6 +368,7 @@ TEST(KeyDecoder, ModifyOtherKeys)
 TEST(KeyDecoder, StEditingKeys)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b[4h", in_time, two(82, 4)},            // Insert
         {__LINE__, "\x1b[P", in_time, two(83, 3)},             // Delete
         {__LINE__, "\x1b[2J", in_time, two(71, 4)},            // Shift+Home
@@ -368,6 +381,7 @@ TEST(KeyDecoder, StEditingKeys)
         {__LINE__, "\x1b[1;5P", in_time, two(94, 6)},          // Ctrl+F1 still
         {__LINE__, "\x1b[Pk", in_time, two(83, 3)},
         {__LINE__, "\x1b[3h", in_time, skip(4)},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -376,6 +390,7 @@ TEST(KeyDecoder, StEditingKeys)
 TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b[99~", in_time, skip(5)},
         {__LINE__, "\x1b[200~", in_time, skip(6)},         // start of a paste
         {__LINE__, "\x1b[<0;10;5M", in_time, skip(10)},    // mouse, SGR form
@@ -393,6 +408,7 @@ TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
         {__LINE__, "\x1b[1\x1b", in_time, skip(3)},
         // Far too long: dropped rather than waited on for ever.
         {__LINE__, "\x1b[" + std::string(console::longest_press - 2, '1'), in_time, skip(console::longest_press)},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -401,6 +417,7 @@ TEST(KeyDecoder, SequencesThatAreNoKeyAreSkippedWhole)
 TEST(KeyDecoder, APressTakesOnlyItsOwnBytes)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\x1b[Ax", in_time, two(72, 3)},
         {__LINE__, "\x1b[1;5Ck", in_time, two(116, 6)},
         {__LINE__, "\x1bOPk", in_time, two(59, 3)},
@@ -409,6 +426,7 @@ TEST(KeyDecoder, APressTakesOnlyItsOwnBytes)
         {__LINE__, "\x1b[99~k", in_time, skip(5)},
         {__LINE__, "\xc3\xa9k", in_time, key(0xe9, 2)},
         {__LINE__, "a\x1b[A", in_time, key('a', 1)},
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -417,6 +435,7 @@ TEST(KeyDecoder, APressTakesOnlyItsOwnBytes)
 TEST(KeyDecoder, Utf8)
 {
     const row rows[] = {
+        // clang-format off
         {__LINE__, "\xc3\xa9", in_time, key(0xe9, 2)},          // é: one press, its Latin-1 code
         {__LINE__, "\xc3\x87", in_time, key(0xc7, 2)},          // Ç
         {__LINE__, "\xe2\x82\xac", in_time, key('?', 3)},       // € has no single-byte code here
@@ -436,6 +455,7 @@ TEST(KeyDecoder, Utf8)
         {__LINE__, "\xed\xa0\x80", in_time, skip(1)},           // a surrogate
         {__LINE__, "\xf4\x90\x80\x80", in_time, skip(1)},       // beyond U+10FFFF
         {__LINE__, "\xe0\x80\x80", in_time, skip(1)},           // overlong
+        // clang-format on
     };
     for (const auto& r : rows)
         check(r);
@@ -449,9 +469,9 @@ TEST(KeyDecoder, Utf8)
 // the terminal, one that ended later would still be waiting.
 TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
 {
-    const unsigned char alphabet[] = {0x1b, '[', 'O', '1', '2', '5', '7', ';', ':', '~', 'A', 'P', 'M',
-                                      'J',  'u', 'h', 'a', '$', '<', ' ', 0x03, 0x7f, '\r', 0xc3, 0xa9,
-                                      0xe2, 0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
+    const unsigned char alphabet[] = {0x1b, '[',  'O',  '1',  '2',  '5',  '7',  ';',  ':',  '~',  'A',
+                                      'P',  'M',  'J',  'u',  'h',  'a',  '$',  '<',  ' ',  0x03, 0x7f,
+                                      '\r', 0xc3, 0xa9, 0xe2, 0x82, 0xf0, 0x9f, 0xff, 0x80, 0x00};
     std::mt19937 random(20261222);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::uniform_int_distribution<int> late_one_in(0, 7);

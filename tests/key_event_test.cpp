@@ -50,8 +50,14 @@ outcome through_getch(const key_event& event)
 }
 
 const outcome skipped{true, 0, -1};
-outcome code(int c) { return {false, c, -1}; }
-outcome two(int second) { return {false, 0, second}; }
+outcome code(int c)
+{
+    return {false, c, -1};
+}
+outcome two(int second)
+{
+    return {false, 0, second};
+}
 
 constexpr bool down = true, up = false;
 constexpr std::uint32_t altgr = cs::right_alt | cs::left_ctrl;
@@ -67,6 +73,7 @@ struct row {
 TEST(KeyEvent, EventsToCodes)
 {
     const row rows[] = {
+        // clang-format off
         //        down/up  virtual key       control state                  char   repeat
         {__LINE__, {down, vk::enter,         0,                             '\r',  1}, code(13)},
         {__LINE__, {down, vk::enter,         cs::enhanced,                  '\r',  1}, code(13)},  // keypad Enter
@@ -115,6 +122,7 @@ TEST(KeyEvent, EventsToCodes)
         {__LINE__, {down, vk::up,            cs::enhanced,                  0,     1}, two(72)},
         {__LINE__, {down, vk::left,          cs::enhanced | cs::left_ctrl,  0,     1}, two(115)},
         {__LINE__, {down, 0xE2,              0,                             '<',   1}, skipped},   // a key of another layout
+        // clang-format on
     };
     for (const row& r : rows)
         EXPECT_EQ(through_getch(r.event), r.expected) << "line " << r.line;

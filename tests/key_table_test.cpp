@@ -128,9 +128,11 @@ TEST(KeyTable, KeysThatTypeCharacters)
         column col;
         int code;
     } own[] = {
+        // clang-format off
         {keys::enter, column::alone, 13}, {keys::enter, column::shift, 13}, {keys::enter, column::ctrl, 10},
         {keys::esc, column::alone, 27},   {keys::backspace, column::alone, 8}, {keys::tab, column::alone, 9},
         {keys::space, column::alone, 32}, {keys::space, column::alt, 32},
+        // clang-format on
     };
     for (const auto& k : own)
         EXPECT_EQ(console::cell(row(k.key), k.col), k.code) << "key " << k.key << " " << name(k.col);
@@ -140,12 +142,14 @@ TEST(KeyTable, TwoCodeKeys)
 {
     // The PC keyboard's second codes of the keys alone.
     const std::pair<std::int16_t, int> second[] = {
+        // clang-format off
         {keys::f1, 59},       {keys::f2, 60},     {keys::f3, 61},      {keys::f4, 62},
         {keys::f5, 63},       {keys::f6, 64},     {keys::f7, 65},      {keys::f8, 66},
         {keys::f9, 67},       {keys::f10, 68},    {keys::f11, 133},    {keys::f12, 134},
         {keys::home, 71},     {keys::up, 72},     {keys::page_up, 73}, {keys::left, 75},
         {keys::right, 77},    {keys::end, 79},    {keys::down, 80},    {keys::page_down, 81},
         {keys::insert, 82},   {keys::del, 83},
+        // clang-format on
     };
     for (const auto& [key, code] : second) {
         const key_row& r = row(key);
@@ -175,6 +179,7 @@ TEST(KeyTable, SecondCodesWithModifiers)
         column col;
         int second;
     } cells[] = {
+        // clang-format off
         {keys::f11, column::shift, 135}, {keys::f12, column::shift, 136},
         {keys::f11, column::ctrl, 137},  {keys::f12, column::ctrl, 138},
         {keys::f11, column::alt, 139},   {keys::f12, column::alt, 140},
@@ -189,6 +194,7 @@ TEST(KeyTable, SecondCodesWithModifiers)
         {keys::minus, column::alt, 130}, {keys::equals, column::alt, 131},
         {keys::tab, column::shift, 15},  {keys::tab, column::ctrl, 148},   {keys::tab, column::alt, 165},
         {keys::enter, column::alt, 28},  {keys::backspace, column::alt, 14}, {keys::esc, column::alt, 1},
+        // clang-format on
     };
     for (const auto& c : cells)
         EXPECT_EQ(console::cell(row(c.key), c.col), 256 + c.second) << "key " << c.key << " " << name(c.col);
@@ -203,7 +209,8 @@ TEST(KeyTable, SecondCodesWithModifiers)
                 << "F" << n + 1 << " " << name(col);
     const char digits[] = "1234567890";
     for (int n = 0; n < 10; ++n)
-        EXPECT_EQ(console::cell(row(static_cast<std::int16_t>(keys::digit_0 + (digits[n] - '0'))), column::alt),
-                  256 + 120 + n)
+        EXPECT_EQ(
+            console::cell(row(static_cast<std::int16_t>(keys::digit_0 + (digits[n] - '0'))), column::alt),
+            256 + 120 + n)
             << "digit " << digits[n];
 }

@@ -119,11 +119,13 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
         bool key_after;     // a k typed once the wait has begun
         const char* left;
     } rows[] = {
+        // clang-format off
         {__LINE__, "98.6" + spaces + "echo INJECTED\r", true, ""},
         {__LINE__, "98.6" + spaces + "echo INJECTED\rk", false, ""},
         {__LINE__, "98.6" + spaces + "abc\x04", true, ""},               // ended by Ctrl+D
         {__LINE__, "98.6" + spaces.substr(2) + "\x04", true, ""},        // just one read's worth
         {__LINE__, "98.6" + spaces.substr(3) + "\rk\r", false, "\n"},   // one read to the line's end
+        // clang-format on
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line);
@@ -189,6 +191,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         const char* keys;
         const char* left;
     } rows[] = {
+        // clang-format off
         {__LINE__, "k", ""},
         {__LINE__, "\x03", ""},  // Ctrl+C: a key, the run goes on to its end
         {__LINE__, "\r", ""},
@@ -209,6 +212,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         {__LINE__, "\x1b[57441;2u\x1b[57441;2:3u\x1b[97;1:3uk", ""},  // Shift alone, releases
         {__LINE__, "\x1b[27;5;13~", ""},    // Ctrl+Enter, modifyOtherKeys
         {__LINE__, "\x1b[M", ""},           // st's Ctrl+Delete, once the Esc wait has passed
+        // clang-format on
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
@@ -399,9 +403,10 @@ bool has(unsigned long long mask, int signal)
 unsigned long long guarded_by_the_wait()
 {
     unsigned long long mask = 0;
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
-                             SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-                             SIGIO, SIGPWR, SIGSYS, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
+    for (const int signal :
+         {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
+          SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+          SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGTSTP, SIGTTIN,   SIGTTOU, SIGCONT})
         mask |= 1ULL << (signal - 1);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
         mask |= 1ULL << (signal - 1);
@@ -427,9 +432,11 @@ TEST(Getch, OnATerminal)
         const char* keys;  // nullptr: a pending second code, nothing typed
         const char* said;
     } steps[] = {
+        // clang-format off
         {"k", "107;"},       {"\r", "13;"},        {"\n", "10;"},    {"\x03", "3;"},   {"\x1b", "27;"},
         {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
         {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
+        // clang-format on
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
@@ -461,7 +468,8 @@ TEST(Getch, OnATerminal)
             run.type(step.keys);
         }
         expected += step.said;
-        ASSERT_TRUE(run.wait_for_output(expected, 5000)) << escaped(run.screen()) << " for " << escaped(expected);
+        ASSERT_TRUE(run.wait_for_output(expected, 5000))
+            << escaped(run.screen()) << " for " << escaped(expected);
     }
     EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
     EXPECT_TRUE(exited(run.wait()));

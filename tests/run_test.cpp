@@ -22,7 +22,8 @@ TEST(Run, FailedEntryStillConvertsAndEndsWithStatusOne)
 {
     for (const char* input : {"", "  \n\n", "abc\n"}) {
         const auto run = run_detached(input);
-        EXPECT_EQ(escaped(run.output), escaped("\r\nTemperatura em Ferenhiet:\t\r\nTemperatura em celsius:\t+NAN"))
+        EXPECT_EQ(escaped(run.output),
+                  escaped("\r\nTemperatura em Ferenhiet:\t\r\nTemperatura em celsius:\t+NAN"))
             << "input " << escaped(input);
         ASSERT_TRUE(WIFEXITED(run.status)) << "input " << escaped(input);
         EXPECT_EQ(WEXITSTATUS(run.status), 1) << "input " << escaped(input);
@@ -36,7 +37,7 @@ TEST(Run, TypedEntryIsTheEditedLine)
 {
     support::pty_run run;
     ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
-    run.type("99\x7f" "8.6\r");
+    run.type(std::string("99\x7f") + "8.6\r");
     // 37 is 98.6 °F: the erased 9 never arrived.
     ASSERT_TRUE(run.wait_for_output("celsius:\t37")) << escaped(run.screen());
     EXPECT_EQ(run.screen().find("99"), run.screen().find("Ferenhiet:\t") + 11) << escaped(run.screen());

@@ -103,7 +103,9 @@ TEST(StdoutBuffer, HoldsTextUntilSyncThenWritesItInOneWriteWithCrLf)
     records fd;
     console::stdout_buffer buffer(fd.writer());
     std::ostream out(&buffer);
-    out << "\nTemperatura em Ferenhiet:\t" << "\n\n" << 'x' << '\n';
+    out << "\nTemperatura em Ferenhiet:\t"
+        << "\n\n"
+        << 'x' << '\n';
     EXPECT_EQ(fd.taken(), writes{});
     out.flush();
     EXPECT_EQ(fd.taken(), writes{"\r\nTemperatura em Ferenhiet:\t\r\n\r\nx\r\n"});

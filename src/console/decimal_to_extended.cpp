@@ -39,7 +39,8 @@ ftoc::extended power_of_ten(std::int32_t m)
 // real product's tie rounds up to infinity.
 bool product_overflows(ftoc::extended x, ftoc::extended p)
 {
-    const ftoc::extended two_to_minus_8192 = ftoc::extended_from_bits(ftoc::layout::exponent_bias - 8192, ftoc::layout::integer_bit);
+    const ftoc::extended two_to_minus_8192 =
+        ftoc::extended_from_bits(ftoc::layout::exponent_bias - 8192, ftoc::layout::integer_bit);
     return (x * two_to_minus_8192) * (p * two_to_minus_8192) >= one;
 }
 
@@ -90,7 +91,9 @@ ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int
     // The exponent part moves the decimal exponent, which then stays within
     // ±493200: far beyond any finite result, and never near overflowing.
     const std::int64_t moved = std::int64_t{exponent} + exponent_part;
-    const std::int32_t k = static_cast<std::int32_t>(moved < -493200 ? -493200 : moved > 493200 ? 493200 : moved);
+    const std::int32_t k = static_cast<std::int32_t>(moved < -493200  ? -493200
+                                                     : moved > 493200 ? 493200
+                                                                      : moved);
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.

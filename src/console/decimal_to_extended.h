@@ -108,8 +108,8 @@ private:
     }
 
     static ftoc::extended to_extended(std::uint64_t n);
-    static ftoc::extended convert(ftoc::extended accumulator, std::int32_t exponent, std::int32_t exponent_part,
-                                  bool negative);
+    static ftoc::extended convert(ftoc::extended accumulator, std::int32_t exponent,
+                                  std::int32_t exponent_part, bool negative);
 
     // exact_ × 10 + 9 stays below 2^64.
     static constexpr std::uint64_t exact_limit = 1844674407370955161;

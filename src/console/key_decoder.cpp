@@ -39,6 +39,7 @@ struct control_byte {
 // The control characters that are not Ctrl with a letter, and those of
 // Ctrl with a letter that a key of their own sends too.
 constexpr control_byte control_bytes[] = {
+    // clang-format off
     {0x00, keys::digit_2, column::ctrl},  // Ctrl with 2, @ or Space
     {0x08, keys::h, column::ctrl},        // some terminals' Backspace: the same code
     {0x09, keys::tab, column::alone},
@@ -50,6 +51,7 @@ constexpr control_byte control_bytes[] = {
     {0x1e, keys::digit_6, column::ctrl},
     {0x1f, keys::minus, column::ctrl},
     {0x7f, keys::backspace, column::alone},  // most terminals' Backspace
+    // clang-format on
 };
 
 constexpr std::array<byte_key, 128> make_ascii_keys()
@@ -142,6 +144,7 @@ struct utf8_lead {
 };
 
 constexpr utf8_lead utf8_leads[] = {
+    // clang-format off
     {0xc2, 0xdf, 2, 0x80, 0xbf},
     {0xe0, 0xe0, 3, 0xa0, 0xbf},
     {0xe1, 0xec, 3, 0x80, 0xbf},
@@ -150,6 +153,7 @@ constexpr utf8_lead utf8_leads[] = {
     {0xf0, 0xf0, 4, 0x90, 0xbf},
     {0xf1, 0xf3, 4, 0x80, 0xbf},
     {0xf4, 0xf4, 4, 0x80, 0x8f},
+    // clang-format on
 };
 
 // The code of a character in a single-byte set: Latin-1, whose characters
@@ -204,6 +208,7 @@ struct final_key {
 
 // ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
 constexpr final_key csi_finals[] = {
+    // clang-format off
     {'A', keys::up, 0},    {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
     {'H', keys::home, 0},  {'F', keys::end, 0},
     // F1 to F4 as xterm sends them with a modifier: ESC [ 1 ; 2 P.
@@ -212,11 +217,13 @@ constexpr final_key csi_finals[] = {
     // rxvt's Shift with the arrows.
     {'a', keys::up, mod_shift}, {'b', keys::down, mod_shift},
     {'c', keys::right, mod_shift}, {'d', keys::left, mod_shift},
+    // clang-format on
 };
 
 // ESC O and a final byte: the cursor keys in application mode, F1 to F4,
 // and the keypad in application mode.
 constexpr final_key ss3_finals[] = {
+    // clang-format off
     {'A', keys::up, 0},   {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
     {'H', keys::home, 0}, {'F', keys::end, 0},
     {'P', keys::f1, 0},   {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
@@ -229,6 +236,7 @@ constexpr final_key ss3_finals[] = {
     {'p', keys::pad_0, 0}, {'q', keys::pad_1, 0}, {'r', keys::pad_2, 0}, {'s', keys::pad_3, 0},
     {'t', keys::pad_4, 0}, {'u', keys::pad_5, 0}, {'v', keys::pad_6, 0}, {'w', keys::pad_7, 0},
     {'x', keys::pad_8, 0}, {'y', keys::pad_9, 0},
+    // clang-format on
 };
 
 // The Linux console's F1 to F5: ESC [ [ and a letter.
@@ -253,6 +261,7 @@ struct numbered_key {
 
 // ESC [ n ~, with xterm's optional ";m" modifier after n.
 constexpr numbered_key numbered_keys[] = {
+    // clang-format off
     {1, keys::home, 0},    {2, keys::insert, 0},  {3, keys::del, 0},
     {4, keys::end, 0},     {5, keys::page_up, 0}, {6, keys::page_down, 0},
     {7, keys::home, 0},    {8, keys::end, 0},  // rxvt
@@ -264,6 +273,7 @@ constexpr numbered_key numbered_keys[] = {
     {25, keys::f3, mod_shift}, {26, keys::f4, mod_shift}, {28, keys::f5, mod_shift},
     {29, keys::f6, mod_shift}, {31, keys::f7, mod_shift}, {32, keys::f8, mod_shift},
     {33, keys::f9, mod_shift}, {34, keys::f10, mod_shift},
+    // clang-format on
 };
 
 // st's editing keys in its default keypad mode: the terminal's own
@@ -280,6 +290,7 @@ struct st_key {
 };
 
 constexpr st_key st_keys[] = {
+    // clang-format off
     {'h', 4, keys::insert, 0},
     {'P', 0, keys::del, 0},
     {'J', 2, keys::home, mod_shift},
@@ -287,6 +298,7 @@ constexpr st_key st_keys[] = {
     {'K', 2, keys::del, mod_shift},
     {'J', 0, keys::end, mod_ctrl},
     {'L', 0, keys::insert, mod_ctrl},
+    // clang-format on
 };
 
 // Keys that the CSI u form and xterm's modifyOtherKeys name by a number
@@ -300,6 +312,7 @@ struct code_key {
 };
 
 constexpr code_key code_keys[] = {
+    // clang-format off
     {8, keys::backspace},     {9, keys::tab},         {13, keys::enter},      {27, keys::esc},
     {127, keys::backspace},
     {57399, keys::pad_0},     {57400, keys::pad_1},   {57401, keys::pad_2},   {57402, keys::pad_3},
@@ -310,6 +323,7 @@ constexpr code_key code_keys[] = {
     {57417, keys::left},      {57418, keys::right},   {57419, keys::up},      {57420, keys::down},
     {57421, keys::page_up},   {57422, keys::page_down}, {57423, keys::home},  {57424, keys::end},
     {57425, keys::insert},    {57426, keys::del},
+    // clang-format on
 };
 
 constexpr long private_use_first = 0xe000, private_use_last = 0xf8ff;
@@ -344,8 +358,8 @@ constexpr bool is_inside(unsigned char b)
 struct parameters {
     static constexpr int most = 3;
     long value[most][most] = {};
-    int count = 0;          // parameters given
-    int subs[most] = {};    // sub-parameters after the first, per parameter
+    int count = 0;        // parameters given
+    int subs[most] = {};  // sub-parameters after the first, per parameter
     bool known = true;
 };
 
@@ -419,7 +433,8 @@ decoded code_press(long code, unsigned mods, std::size_t length)
         const column col = column_for(mods | (k.col == column::shift ? mod_shift : 0));
         // A letter alone counts as the character typed, as when it comes as
         // a byte.
-        return pressed(k.key, col, length, col == column::alone && is_letter(k.key) ? static_cast<int>(code) : -1);
+        return pressed(k.key, col, length,
+                       col == column::alone && is_letter(k.key) ? static_cast<int>(code) : -1);
     }
     // A character that no key types keeps its own code, whatever is held.
     if (code >= 0xa0 && (code < private_use_first || code > private_use_last))

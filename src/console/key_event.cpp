@@ -13,6 +13,7 @@ struct vk_key {
 // Both Enter keys report vk::enter; the keypad's Enter differs only by the
 // enhanced-key bit, so it takes the same row.
 constexpr vk_key named_keys[] = {
+    // clang-format off
     {vk::back,       keys::backspace},
     {vk::tab,        keys::tab},
     {vk::enter,      keys::enter},
@@ -44,6 +45,7 @@ constexpr vk_key named_keys[] = {
     {vk::subtract,   keys::pad_minus},
     {vk::decimal,    keys::pad_point},
     {vk::divide,     keys::pad_slash},
+    // clang-format on
 };
 
 // The row of a virtual key; keys::none for keys without one (the
@@ -56,10 +58,12 @@ std::int16_t key_of(std::uint16_t virtual_key)
         std::int16_t first_key, count;
     };
     constexpr run runs[] = {
+        // clang-format off
         {vk::a,        keys::a,      26},
         {vk::digit_0,  keys::digit_0, 10},
         {vk::numpad_0, keys::pad_0,  10},
         {vk::f1,       keys::f1,     12},
+        // clang-format on
     };
     for (const run& r : runs)
         if (virtual_key >= r.first_vk && virtual_key < r.first_vk + r.count)

@@ -14,6 +14,7 @@ namespace console {
 // console reports but that have none.
 namespace vk {
 enum : std::uint16_t {
+    // clang-format off
     back = 0x08, tab = 0x09, clear = 0x0C, enter = 0x0D,
     shift = 0x10, control = 0x11, menu = 0x12, pause = 0x13, capital = 0x14,
     escape = 0x1B, space = 0x20,
@@ -28,15 +29,18 @@ enum : std::uint16_t {
     numlock = 0x90,
     oem_1 = 0xBA, oem_plus = 0xBB, oem_comma = 0xBC, oem_minus = 0xBD, oem_period = 0xBE,
     oem_2 = 0xBF, oem_3 = 0xC0, oem_4 = 0xDB, oem_5 = 0xDC, oem_6 = 0xDD, oem_7 = 0xDE,
+    // clang-format on
 };
 }  // namespace vk
 
 // The console's control-key state bits.
 namespace control_state {
 enum : std::uint32_t {
+    // clang-format off
     right_alt = 0x0001, left_alt = 0x0002, right_ctrl = 0x0004, left_ctrl = 0x0008,
     shift = 0x0010, num_lock = 0x0020, scroll_lock = 0x0040, caps_lock = 0x0080,
     enhanced = 0x0100,
+    // clang-format on
 };
 }  // namespace control_state
 

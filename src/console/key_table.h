@@ -10,6 +10,7 @@ namespace console {
 // as the characters they type. The letters and the digits run in order.
 namespace keys {
 enum : std::int16_t {
+    // clang-format off
     none = -1,
     backspace = 1, tab, enter, esc, space,
     a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
@@ -20,6 +21,7 @@ enum : std::int16_t {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     pad_0, pad_1, pad_2, pad_3, pad_4, pad_5, pad_6, pad_7, pad_8, pad_9,
     pad_star, pad_plus, pad_minus, pad_point, pad_slash,
+    // clang-format on
 };
 }  // namespace keys
 
@@ -41,6 +43,7 @@ constexpr std::int16_t two(int n)
 }
 
 inline constexpr key_row key_table[] = {
+    // clang-format off
     //  key                  alone      Shift      Ctrl       Alt
     {keys::backspace,        8,         8,         127,       two(14)},
     {keys::tab,              9,         two(15),   two(148),  two(165)},
@@ -137,6 +140,7 @@ inline constexpr key_row key_table[] = {
     {keys::pad_point,        '.',       two(83),   two(147),  two(163)},
     {keys::pad_slash,        '/',       '/',       two(149),  two(164)},
     {-1,                     -1,        -1,        -1,        -1},
+    // clang-format on
 };
 
 // The first row from the top for `key`; the end row when it has none.

@@ -54,8 +54,8 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
 
     // Step 2: six digits from the exact binary value. Subnormals share the
     // smallest normal exponent.
-    const int binary_exponent =
-        (biased == 0 ? 1 : static_cast<int>(biased)) - ftoc::layout::exponent_bias - ftoc::layout::fraction_bits;
+    const int binary_exponent = (biased == 0 ? 1 : static_cast<int>(biased)) - ftoc::layout::exponent_bias -
+                                ftoc::layout::fraction_bits;
     const six_digits rounded = round_to_six_digits(significand, binary_exponent);
     char digits[6];
     for (int i = 5, d = static_cast<int>(rounded.digits); i >= 0; --i, d /= 10)

@@ -14,7 +14,7 @@ namespace console {
 namespace {
 std::streambuf* library_input;
 std::streambuf* saved_cout_buffer = nullptr;
-}
+}  // namespace
 
 void setup_streams()
 {

@@ -24,6 +24,7 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 namespace {
 
 const char* const fixed_cases[] = {
+    // clang-format off
     "98.6", "212", "32", "-40", "0", "-0", "+0", "0.0", "-0.0", "00000", "1e0", "-459.67",
     "", " ", "\t", "+", "-", ".", "+.", "-.", "e", "e5", ".e5", "1e", "1e+", "1e-", "1E", "1e+-5",
     "--1", "+-1", "-+1", "++1", "1.2.3", "1..2", "..1", "1.", ".5", "-.5", "+.5e1", "5.e-1",
@@ -48,6 +49,7 @@ const char* const fixed_cases[] = {
     "1.00000000000000011102230246251565404236316680908203125",
     "1.00000000000000011102230246251565404236316680908203124",
     "1.00000000000000011102230246251565404236316680908203126",
+    // clang-format on
 };
 
 // splitmix64: small, fast, and its sequence is fixed by its definition.
@@ -107,8 +109,7 @@ std::string printed(const char* format, int precision, long double x)
 double some_double(random_bits& r)
 {
     switch (r.below(4)) {
-    case 0:
-        return ftoc::double_from_bits(r.next());
+    case 0: return ftoc::double_from_bits(r.next());
     case 1:  // subnormal
         return ftoc::double_from_bits((r.next() & 0x800FFFFFFFFFFFFF));
     default: {  // magnitudes from 2^-40 to 2^40
@@ -124,12 +125,9 @@ std::string double_text(random_bits& r, double d)
         d = 1.0;
     const long double x = d;
     switch (r.below(4)) {
-    case 0:
-        return printed("%.*Lg", 1 + r.below(17), x);
-    case 1:
-        return printed("%.*Le", r.below(25), x);
-    case 2:
-        return printed("%.*LE", 16, x);
+    case 0: return printed("%.*Lg", 1 + r.below(17), x);
+    case 1: return printed("%.*Le", r.below(25), x);
+    case 2: return printed("%.*LE", 16, x);
     default:
         return std::fabs(d) < 1e30 && std::fabs(d) > 1e-30 ? printed("%.*Lf", r.below(40), x)
                                                            : printed("%.*Lg", 17, x);
@@ -157,8 +155,7 @@ std::string midpoint_text(random_bits& r)
         if (s[e - 1] > '0')
             --s[e - 1];
         break;
-    default:
-        break;
+    default: break;
     }
     return s;
 }
@@ -198,9 +195,7 @@ std::string long_text(random_bits& r)
 {
     std::string s = sign(r);
     switch (r.below(3)) {
-    case 0:
-        s += digits(r, 100 + r.below(2000));
-        break;
+    case 0: s += digits(r, 100 + r.below(2000)); break;
     case 1:
         s += "0." + std::string(static_cast<std::size_t>(r.below(400)), '0') + digits(r, 1 + r.below(800));
         break;
@@ -221,7 +216,8 @@ std::string limit_text(random_bits& r)
         "1.189731495357231765021263853030970205169", "3.362103143112093506262677817321752602598",
         "3.645199531882474602528405933619419816399", "1.822599765941237301264202966809709908199",
     };
-    static const char* const exponents[] = {"e308", "e-308", "e-324", "e-324", "e4932", "e-4932", "e-4951", "e-4951"};
+    static const char* const exponents[] = {"e308",  "e-308",  "e-324",  "e-324",
+                                            "e4932", "e-4932", "e-4951", "e-4951"};
     const int k = r.below(8);
     std::string s = sign(r) + limits[k];
     s.resize(s.size() - static_cast<std::size_t>(r.below(22)));
@@ -255,22 +251,25 @@ std::string dressed(random_bits& r, std::string s)
 std::string random_case(random_bits& r)
 {
     switch (r.below(20)) {
-    case 0: case 1: case 2:
-        return integer_text(r);
-    case 3: case 4: case 5:
-        return fraction_text(r);
-    case 6: case 7: case 8:
-        return exponent_text(r);
-    case 9: case 10: case 11:
-        return double_text(r, some_double(r));
-    case 12: case 13: case 14:
-        return midpoint_text(r);
-    case 15: case 16:
-        return limit_text(r);
-    case 17:
-        return r.chance(10) ? long_text(r) : integer_text(r);
-    default:
-        return malformed_text(r);
+    case 0:
+    case 1:
+    case 2: return integer_text(r);
+    case 3:
+    case 4:
+    case 5: return fraction_text(r);
+    case 6:
+    case 7:
+    case 8: return exponent_text(r);
+    case 9:
+    case 10:
+    case 11: return double_text(r, some_double(r));
+    case 12:
+    case 13:
+    case 14: return midpoint_text(r);
+    case 15:
+    case 16: return limit_text(r);
+    case 17: return r.chance(10) ? long_text(r) : integer_text(r);
+    default: return malformed_text(r);
     }
 }
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "bit_copy.h"
 #include "console/number_reader.h"
@@ -127,14 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     // The number reader on the bytes as they stand.
-    compare(enter([&](auto& v) { return from_string(bytes, v); }), support::reference_entry(bytes), bytes, "reader",
-            bytes);
+    compare(enter([&](auto& v) { return from_string(bytes, v); }), support::reference_entry(bytes), bytes,
+            "reader", bytes);
 
     // Standard input in text mode: what a pipe can hold at once.
     if (size <= 32768) {
         const std::string text = support::text_mode(bytes);
-        compare(enter([&](auto& v) { return from_pipe(bytes, v); }), support::reference_entry(text), text, "stdin",
-                bytes);
+        compare(enter([&](auto& v) { return from_pipe(bytes, v); }), support::reference_entry(text), text,
+                "stdin", bytes);
     }
     return 0;
 }

@@ -104,7 +104,8 @@ entry_outcome reference_entry(std::string_view s)
         has_digits = true;
         round_extended(t.get(), mpfr_mul_ui(t.get(), acc.get(), 10, MPFR_RNDN));
         if (!mpfr_inf_p(t.get()))
-            round_extended(t.get(), mpfr_add_ui(t.get(), t.get(), static_cast<unsigned long>(s[i] - '0'), MPFR_RNDN));
+            round_extended(t.get(),
+                           mpfr_add_ui(t.get(), t.get(), static_cast<unsigned long>(s[i] - '0'), MPFR_RNDN));
         if (mpfr_inf_p(t.get())) {
             if (!fraction)
                 ++k;

@@ -75,7 +75,8 @@ TEST(DescriptorIo, NoConsoleButAConsole)
     const struct {
         const char* name;
         HANDLE h;
-    } outputs[] = {{"NUL", nul}, {"a file", file}, {"a pipe", pipe.write}, {"no handle", INVALID_HANDLE_VALUE}};
+    } outputs[] = {
+        {"NUL", nul}, {"a file", file}, {"a pipe", pipe.write}, {"no handle", INVALID_HANDLE_VALUE}};
     for (const auto& o : outputs) {
         standard_handle out(STD_OUTPUT_HANDLE, o.h);
         EXPECT_FALSE(console::is_console(1)) << o.name;

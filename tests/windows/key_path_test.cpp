@@ -68,7 +68,8 @@ INPUT_RECORD focus()
 void put(const std::vector<INPUT_RECORD>& records)
 {
     DWORD written = 0;
-    ASSERT_TRUE(::WriteConsoleInputA(console_input, records.data(), static_cast<DWORD>(records.size()), &written));
+    ASSERT_TRUE(
+        ::WriteConsoleInputA(console_input, records.data(), static_cast<DWORD>(records.size()), &written));
     ASSERT_EQ(written, records.size());
 }
 
@@ -171,8 +172,9 @@ TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)
     char dir[MAX_PATH], out_path[MAX_PATH];
     ASSERT_NE(::GetTempPathA(MAX_PATH, dir), 0u);
     ASSERT_NE(::GetTempFileNameA(dir, "ftc", 0, out_path), 0u);
-    const HANDLE out = ::CreateFileA(out_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     &inherited, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE out =
+        ::CreateFileA(out_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                      CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -182,8 +184,8 @@ TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)
     startup.hStdError = out;
     PROCESS_INFORMATION child{};
     std::string command = "\"" + ftoc + "\"";
-    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                 &child))
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &child))
         << ftoc;
     // The first label is written before the entry is read.
     const std::string first_label = "\r\nTemperatura em Ferenhiet:\t";

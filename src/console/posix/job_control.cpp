@@ -21,7 +21,8 @@ void stop_with_mode_put_back(int signal)
     // The default action stops the process inside raise, unblocked for
     // just that. In an orphaned process group the kernel discards the
     // stop, and raise returns at once.
-    struct sigaction stop {}, mine;
+    struct sigaction stop {
+    }, mine;
     stop.sa_handler = SIG_DFL;
     ::sigemptyset(&stop.sa_mask);
     ::sigaction(signal, &stop, &mine);

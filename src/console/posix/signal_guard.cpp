@@ -22,6 +22,7 @@ namespace {
 // Ctrl+C cannot send SIGINT during the wait (signal keys are off), but
 // kill and timeout can.
 constexpr int ending[] = {
+    // clang-format off
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
     SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
 #ifdef SIGSTKFLT
@@ -30,6 +31,7 @@ constexpr int ending[] = {
 #ifdef SIGPWR
     SIGPWR,
 #endif
+    // clang-format on
 };
 
 // A run ended from outside must not leave the user's terminal raw.

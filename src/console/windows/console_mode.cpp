@@ -14,8 +14,8 @@ DWORD saved;
 // echoed, Ctrl+C is the key 3, no mouse or window-size records arrive, and
 // keys come as key records, not as terminal sequences. Every other flag
 // stays as it was.
-constexpr DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
-                          ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+constexpr DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT |
+                          ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 }  // namespace
 

@@ -83,6 +83,7 @@ TEST(WholeRun, RedirectedBytesAndStatus)
         std::string result;
         int status;
     } rows[] = {
+        // clang-format off
         {__LINE__, "98.6\n", "37", 0},
         {__LINE__, "98.6\r\n", "37", 0},
         {__LINE__, "9\r8.6\r\n", "37", 0},                     // CR removed wherever it stands
@@ -92,6 +93,7 @@ TEST(WholeRun, RedirectedBytesAndStatus)
         {__LINE__, "1e400\n", "9.98718e+307", 0},
         {__LINE__, "abc\n", "+NAN", 1},
         {__LINE__, "", "+NAN", 1},
+        // clang-format on
     };
     for (const auto& r : rows) {
         // It ends by itself: without a console there is no key to wait for.
@@ -146,5 +148,6 @@ TEST(KeyPath, OnAConsole)
     const int status = run.wait(60000);
     EXPECT_EQ(exit_status(status), 0) << readable(run.screen());
     // Not ended half way, as an interrupt would have done.
-    EXPECT_NE(readable(run.screen()).find("key_path_test:passed"), std::string::npos) << readable(run.screen());
+    EXPECT_NE(readable(run.screen()).find("key_path_test:passed"), std::string::npos)
+        << readable(run.screen());
 }
