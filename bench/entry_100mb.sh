@@ -21,6 +21,8 @@
 # Needs GNU time (Debian package time).
 set -euo pipefail
 ftoc=${1:-build/ftoc}
+# A missing build would be timed as a command that fails at once.
+[ -x "$ftoc" ] || { echo "$0: no program $ftoc: build it first" >&2; exit 1; }
 size=100000000
 pairs=5
 work=$(mktemp -d)

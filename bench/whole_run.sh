@@ -9,6 +9,8 @@
 # Needs valgrind and GNU time (Debian packages valgrind and time).
 set -euo pipefail
 ftoc=${1:-build/ftoc}
+# A missing build would be timed as a command that fails at once.
+[ -x "$ftoc" ] || { echo "$0: no program $ftoc: build it first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '98.6\n' > "$work/in"
