@@ -19,18 +19,18 @@ printf 'int main(void) { return 0; }\n' > "$work/nothing.c"
 x86_64-w64-mingw32-gcc -O2 -static -o "$work/nothing.exe" "$work/nothing.c"
 
 "$run" --server start
-ms() {  # program: the wall time of one run, in milliseconds
+us() {  # program: the wall time of one run, in microseconds
     local start end
     start=$(date +%s%N)
     setsid -w "$run" "$1" < "$work/in" > "$work/out" 2> /dev/null || true
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
-ms "$build/ftoc.exe" > /dev/null  # the first run loads wine's libraries from disk
+us "$build/ftoc.exe" > /dev/null  # the first run loads wine's libraries from disk
 grep -q 'celsius:.37$' "$work/out" || { echo "$0: ftoc.exe did not give 37" >&2; exit 1; }
 for _ in $(seq 21); do
-    ms "$build/ftoc.exe" >> "$work/ftoc"
-    ms "$work/nothing.exe" >> "$work/nothing"
+    us "$build/ftoc.exe" >> "$work/ftoc"
+    us "$work/nothing.exe" >> "$work/nothing"
 done
 median() { sort -n "$1" | sed -n 11p; }
 ftoc_us=$(median "$work/ftoc")

@@ -16,6 +16,7 @@
 
 #include "console/getch.h"
 #include "console/key_channel.h"
+#include "console/key_decoder.h"
 #include "process.h"
 #include "pty_run.h"
 
@@ -169,16 +170,31 @@ TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
 #ifdef FTOC_RUNNER
     GTEST_SKIP() << "an emulated run is too slow to hold a pause of a few milliseconds";
 #else
-    pty_run run;
-    const termios before = run.mode();
-    reach_key_wait(run, before);
-    run.type("\x1b");
-    const timespec pause{0, 10 * 1000L * 1000L};
-    ::nanosleep(&pause, nullptr);
-    run.type("[A");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    const auto now_ms = [] {
+        timespec t;
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+    };
+    // A busy machine may hold this side back for longer than the Esc wait;
+    // such a try shows nothing either way and is made again.
+    const long long longest_gap_ms = console::escape_wait_ms * 3 / 5;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pty_run run;
+        const termios before = run.mode();
+        reach_key_wait(run, before);
+        const long long start = now_ms();
+        run.type("\x1b");
+        const timespec pause{0, 10 * 1000L * 1000L};
+        ::nanosleep(&pause, nullptr);
+        run.type("[A");
+        if (now_ms() - start > longest_gap_ms)
+            continue;
+        EXPECT_TRUE(exited(run.wait()));
+        EXPECT_EQ(escaped(run.take_unread_input()), "");
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        return;
+    }
+    FAIL() << "in five tries the pause never stayed within " << longest_gap_ms << " ms";
 #endif
 }
 
@@ -379,6 +395,24 @@ struct dispositions {
     unsigned long long caught = 0, ignored = 0;
 };
 
+// As the process itself sees them, through sigaction: under an emulator
+// the kernel's view in /proc is the emulator's own.
+dispositions own_dispositions()
+{
+    dispositions d;
+    for (int signal = 1; signal < NSIG && signal <= 64; ++signal) {
+        struct sigaction a;
+        if (signal == SIGKILL || signal == SIGSTOP || ::sigaction(signal, nullptr, &a) != 0)
+            continue;
+        if (!(a.sa_flags & SA_SIGINFO) && a.sa_handler == SIG_IGN)
+            d.ignored |= 1ULL << (signal - 1);
+        else if ((a.sa_flags & SA_SIGINFO) || a.sa_handler != SIG_DFL)
+            d.caught |= 1ULL << (signal - 1);
+    }
+    return d;
+}
+
+// From outside, as the kernel reports them.
 dispositions dispositions_of(pid_t pid)
 {
     dispositions d;
@@ -445,10 +479,10 @@ TEST(Getch, OnATerminal)
         translating.c_iflag |= IGNCR | INLCR | ISTRIP;
         ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
-        const dispositions before = dispositions_of(::getpid());
+        const dispositions before = own_dispositions();
         for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
             say(std::to_string(getch()) + ";");
-            const dispositions after = dispositions_of(::getpid());
+            const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)
                 say("the signals changed;");
         }
@@ -461,10 +495,14 @@ TEST(Getch, OnATerminal)
     for (const auto& step : steps) {
         if (step.keys) {
             ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+#ifndef FTOC_RUNNER
+            // Only the kernel can be asked from outside during the wait, and
+            // an emulator catches every signal itself: native builds only.
             const dispositions d = dispositions_of(run.pid());
             const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
             EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
             EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
+#endif
             run.type(step.keys);
         }
         expected += step.said;

@@ -65,7 +65,9 @@ TEST(Run, ClosedStandardInputIsNoEntryFromTheTerminal)
     for (const auto& row : rows) {
         support::pty_run run(support::pty_run::closed, row.out_fd);
         ASSERT_TRUE(run.wait_for_raw_mode()) << row.name << ": no key wait; screen " << escaped(run.screen());
-        EXPECT_TRUE(run.wait_for_output(row.screen)) << row.name;
+        if (*row.screen) {
+            EXPECT_TRUE(run.wait_for_output(row.screen)) << row.name;
+        }
         run.type("x");
         const int status = run.wait();
         EXPECT_EQ(escaped(run.screen()), escaped(row.screen)) << row.name;

@@ -9,16 +9,23 @@
 
 namespace support {
 
-// The extended format's precision, for MPFR numbers that hold its values.
-constexpr mpfr_prec_t extended_precision = ftoc::layout::significand_bits;
+// The extended format in MPFR's terms, written out here rather than taken
+// from the layout the code under test uses, so that a wrong constant there
+// cannot carry over into the reference; the layout must agree.
+constexpr mpfr_prec_t extended_precision = 64;
+constexpr mpfr_exp_t extended_emin = -16444;  // the smallest subnormal, 2^-16445 = 0.1b x 2^-16444
+constexpr mpfr_exp_t extended_emax = 16384;   // just below 2^16384 = 0.1b x 2^16385
+static_assert(extended_precision == ftoc::layout::significand_bits, "the layout's precision");
+static_assert(extended_emin == ftoc::layout::min_subnormal_exponent + 1, "the layout's smallest subnormal");
+static_assert(extended_emax == ftoc::layout::max_exponent + 1, "the layout's largest exponent");
 
 // Sets MPFR's exponent range to the extended format's while it lives.
 class extended_range {
 public:
     extended_range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
     {
-        mpfr_set_emin(ftoc::layout::min_subnormal_exponent + 1);
-        mpfr_set_emax(ftoc::layout::max_exponent + 1);
+        mpfr_set_emin(extended_emin);
+        mpfr_set_emax(extended_emax);
     }
     ~extended_range()
     {

@@ -129,6 +129,9 @@ TEST(TerminalBridge, EntryAndKeyTyped)
     // typed before that would be cooked by the terminal instead.
     ASSERT_TRUE(run.wait_for_raw_mode(60000)) << escaped(run.screen());
     run.type("98.6\r");
+    // The console echoes the entry once it has taken the line; then a
+    // little time for the run to reach its key wait.
+    ASSERT_TRUE(run.wait_for_output("98.6", 60000)) << escaped(run.screen());
     sleep_ms(500);
     int status;
     ASSERT_EQ(::waitpid(run.pid(), &status, WNOHANG), 0) << "the run ended before a key was pressed";
