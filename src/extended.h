@@ -32,11 +32,10 @@ namespace ftoc {
 // Whether long double holds every extended value (the x87 format itself,
 // or binary128), so that to_long_double is exact.
 constexpr bool long_double_holds_extended =
-    std::numeric_limits<long double>::digits >= layout::significand_bits &&
-    std::numeric_limits<long double>::max_exponent >
-        layout::max_exponent&& std::numeric_limits<long double>::min_exponent -
-            std::numeric_limits<long double>::digits <=
-        layout::min_subnormal_exponent;
+    (std::numeric_limits<long double>::digits >= layout::significand_bits) &&
+    (std::numeric_limits<long double>::max_exponent > layout::max_exponent) &&
+    (std::numeric_limits<long double>::min_exponent - std::numeric_limits<long double>::digits <=
+     layout::min_subnormal_exponent);
 
 #ifdef FTOC_NATIVE_EXTENDED
 

@@ -92,12 +92,14 @@ private:
             stage_ = rounded;
         }
         if (stage_ == rounded) {
-            // Above max/10 (which is exact) the product by 10 alone is
-            // beyond the largest finite value; at or below it the product
-            // is at most that value, and adding a digit moves it by less
-            // than half a unit.
-            // The largest finite value / 10 as its bits, so that no type divides per digit.
-            const ftoc::extended carry_limit = ftoc::extended_from_bits(0x7FFB, 0xCCCCCCCCCCCCCCCC);
+            // Above max/10 the product by 10 alone is beyond the largest
+            // finite value; at or below it the product is at most that
+            // value, and adding a digit moves it by less than half a unit.
+            // max/10 is exact: the all-ones significand times 8/10 is
+            // 0xCCCCCCCCCCCCCCCC, three binades down. Built from its bits,
+            // so that no division runs per digit.
+            const ftoc::extended carry_limit =
+                ftoc::extended_from_bits(ftoc::layout::exponent_mask - 1 - 3, 0xCCCCCCCCCCCCCCCC);
             if (!(accumulator_ > carry_limit)) {
                 accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);
                 return true;

@@ -11,16 +11,10 @@ constexpr unsigned char esc = 0x1b;
 // Modifier keys as xterm counts them in its modifier parameter, less one.
 constexpr unsigned mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
 
-// Alt before Ctrl before Shift; Meta is the Alt key on many keyboards.
+// Meta is the Alt key on many keyboards.
 constexpr column column_for(unsigned mods)
 {
-    constexpr column by_mods[8] = {
-        column::alone, column::shift, column::alt, column::alt,
-        column::ctrl,  column::ctrl,  column::alt, column::alt,
-    };
-    if (mods & mod_meta)
-        mods |= mod_alt;
-    return by_mods[mods & 7];
+    return console::column_for(mods & (mod_alt | mod_meta), mods & mod_ctrl, mods & mod_shift);
 }
 
 // ---- Single bytes ---------------------------------------------------------
@@ -90,11 +84,6 @@ constexpr bool every_byte_has_a_key()
     return true;
 }
 static_assert(every_byte_has_a_key(), "every 7-bit byte is some key press");
-
-constexpr bool is_letter(std::int16_t key)
-{
-    return key >= keys::a && key <= keys::z;
-}
 
 decoded pressed(std::int16_t key, column col, std::size_t consumed, int character = -1)
 {
@@ -374,7 +363,7 @@ parameters parse_parameters(const unsigned char* p, std::size_t n)
         const int at = result.count - 1;
         if (p[i] >= '0' && p[i] <= '9') {
             // Sub-parameters past the third (a key's text, one code point
-            // each) are checked but not kept.
+            // each) are read but not kept.
             if (sub < parameters::most) {
                 long& v = result.value[at][sub];
                 v = v * 10 + (p[i] - '0');

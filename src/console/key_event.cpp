@@ -74,17 +74,11 @@ std::int16_t key_of(std::uint16_t virtual_key)
     return keys::none;
 }
 
-// Alt before Ctrl before Shift. AltGr arrives as right Alt with left Ctrl
-// and so takes the Alt column.
+// AltGr arrives as right Alt with left Ctrl and so takes the Alt column.
 column column_of(std::uint32_t control)
 {
-    if (control & (control_state::left_alt | control_state::right_alt))
-        return column::alt;
-    if (control & (control_state::left_ctrl | control_state::right_ctrl))
-        return column::ctrl;
-    if (control & control_state::shift)
-        return column::shift;
-    return column::alone;
+    using namespace control_state;
+    return column_for(control & (left_alt | right_alt), control & (left_ctrl | right_ctrl), control & shift);
 }
 
 }  // namespace
@@ -101,8 +95,7 @@ bool press_from_event(const key_event& event, key_press& press)
     // A letter alone gives what it typed, so that Caps Lock and the layout
     // count; everything else is decided by the key, never by the
     // character (Esc, for one, may arrive with character 0).
-    const bool letter = key >= keys::a && key <= keys::z;
-    press.character = letter && press.col == column::alone ? event.character : -1;
+    press.character = is_letter(key) && press.col == column::alone ? event.character : -1;
     return true;
 }
 

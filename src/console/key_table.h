@@ -28,6 +28,12 @@ enum : std::int16_t {
 // Which code of a row a press takes: Alt before Ctrl before Shift.
 enum class column { alone, shift, ctrl, alt };
 
+// The column for the modifier keys held, the first that applies.
+constexpr column column_for(bool alt, bool ctrl, bool shift)
+{
+    return alt ? column::alt : ctrl ? column::ctrl : shift ? column::shift : column::alone;
+}
+
 // A code cell: -1 no code (the press is skipped), 256 + n a two-code key
 // (0 now, n at the next call), anything else the code itself.
 struct key_row {
@@ -142,6 +148,12 @@ inline constexpr key_row key_table[] = {
     {-1,                     -1,        -1,        -1,        -1},
     // clang-format on
 };
+
+// The letter keys, whose press alone gives the character typed.
+constexpr bool is_letter(std::int16_t key)
+{
+    return key >= keys::a && key <= keys::z;
+}
 
 // The first row from the top for `key`; the end row when it has none.
 constexpr const key_row& find_key(std::int16_t key)
