@@ -26,6 +26,7 @@ int getch()
         console::pending_second_code = -1;
         return code;
     }
+    console::drop_rest_of_entry_line();
     // No console, or one that refuses raw mode: no wait.
     if (!console::save_mode() || !console::enter_raw_mode())
         return -1;

@@ -158,6 +158,34 @@ TEST_F(KeyPath, TwoCodeKey)
     EXPECT_TRUE(still_queued('Z'));
 }
 
+// Typed as a line on the console: one key press a character, then Enter.
+std::vector<INPUT_RECORD> typed_line(const std::string& text)
+{
+    std::vector<INPUT_RECORD> records;
+    for (const char c : text) {
+        const WORD virtual_key =
+            c == ' ' ? VK_SPACE : static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        records.push_back(key(true, virtual_key, 0, c));
+    }
+    records.push_back(key(true, VK_RETURN, 0, '\r'));
+    return records;
+}
+
+// An entry line longer than one read: what the read did not take stays
+// with the console for its next reader, unless the wait drops it first.
+// The next line read is then the next line typed.
+TEST_F(KeyPath, RestOfALongEntryLineIsDropped)
+{
+    ASSERT_TRUE(mode_now() & ENABLE_LINE_INPUT);
+    put(typed_line("9" + std::string(600, ' ') + "zz"));
+    char block[512];
+    ASSERT_EQ(console::read_descriptor(0, block, sizeof block), 512);
+    console::drop_rest_of_entry_line();
+    put(typed_line("7"));
+    const int n = console::read_descriptor(0, block, sizeof block);
+    EXPECT_EQ(std::string(block, n > 0 ? n : 0), "7\r\n");
+}
+
 // Ctrl+C while ftoc.exe reads its entry from the console: the interrupt
 // ends the run at once, so nothing after the entry is written.
 TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <poll.h>
 #include <termios.h>
-#include <unistd.h>
+#include <unistd.h>  // _POSIX_VDISABLE
+
+#include "console/descriptor_io.h"
+#include "console/key_channel.h"
 
 namespace console {
 
@@ -38,7 +41,7 @@ void note_input_read(const char* data, int asked, long got)
     open_line_end = got > 0 && got == asked ? static_cast<unsigned char>(data[got - 1]) : -1;
 }
 
-void drop_rest_of_input_line()
+void drop_rest_of_entry_line()
 {
     termios mode;
     if (open_line_end < 0 || ::tcgetattr(0, &mode) != 0 || !(mode.c_lflag & ICANON))
@@ -48,12 +51,9 @@ void drop_rest_of_input_line()
     // stops at a line's end did too. Only a full read that stopped inside
     // the line leaves a rest.
     char rest[512];
-    while (open_line_end >= 0 && !ends_line(open_line_end, mode) && readable_now(0)) {
-        long n;
-        while ((n = ::read(0, rest, sizeof rest)) < 0 && errno == EINTR) {
-        }
-        note_input_read(rest, sizeof rest, n);
-    }
+    // Each read notes its own end, as the entry's did.
+    while (open_line_end >= 0 && !ends_line(open_line_end, mode) && readable_now(0))
+        read_descriptor(0, rest, sizeof rest);
     open_line_end = -1;
 }
 

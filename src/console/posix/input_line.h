@@ -10,10 +10,10 @@ namespace console {
 // got.
 void note_input_read(const char* data, int asked, long got);
 
-// When standard input is a terminal in line mode and its last read ended
-// inside a line, reads and drops the rest of that line, never waiting: a
-// line already ended by the end-of-input key has no rest, and the keys
-// typed after the line stay for the key wait.
-void drop_rest_of_input_line();
+// drop_rest_of_entry_line (key_channel.h) is here too: when standard input
+// is a terminal in line mode and its last read ended inside a line, it
+// reads and drops the rest of that line, never waiting. A line already
+// ended by the end-of-input key has no rest, and the keys typed after the
+// line stay for the key wait.
 
 }  // namespace console

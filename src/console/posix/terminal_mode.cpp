@@ -2,7 +2,6 @@
 #include <termios.h>
 
 #include "console/key_channel.h"
-#include "input_line.h"
 #include "signal_guard.h"
 #include "terminal_channel.h"
 
@@ -24,10 +23,6 @@ constexpr tcflag_t raw_off_i = ICRNL | INLCR | IGNCR | ISTRIP | IXON;
 
 bool save_mode()
 {
-    // The wait begins here, also when it cannot be had: what the entry
-    // left of its line must not reach the key wait or, after the run, the
-    // shell.
-    drop_rest_of_input_line();
     const int fd = terminal_channel();
     return fd >= 0 && ::tcgetattr(fd, &saved) == 0;
 }

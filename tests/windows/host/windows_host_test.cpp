@@ -111,11 +111,14 @@ TEST(WholeRun, OutputOnTheNulDevice)
     EXPECT_EQ(exit_status(run.status), 0);
 }
 
+namespace {
+
 // Standard input on the terminal, standard output to a file: the entry
 // is typed, the key wait then waits for a key of its own, and the file
 // holds the whole dialogue once the run has ended.
-TEST(TerminalBridge, EntryAndKeyTyped)
+void entry_and_key(const std::string& entry)
 {
+    SCOPED_TRACE(escaped(entry));
     temp_file out;
     const int out_fd = out.open_for_writing();
     pty_run run(-1, out_fd);
@@ -128,7 +131,7 @@ TEST(TerminalBridge, EntryAndKeyTyped)
     // Wine's console takes the terminal out of line mode once it runs; keys
     // typed before that would be cooked by the terminal instead.
     ASSERT_TRUE(run.wait_for_raw_mode(60000)) << escaped(run.screen());
-    run.type("98.6\r");
+    run.type(entry);
     // The console echoes the entry once it has taken the line; then a
     // little time for the run to reach its key wait.
     ASSERT_TRUE(run.wait_for_output("98.6", 60000)) << escaped(run.screen());
@@ -140,6 +143,17 @@ TEST(TerminalBridge, EntryAndKeyTyped)
     status = run.wait(30000);
     EXPECT_EQ(exit_status(status), 0) << escaped(run.screen());
     EXPECT_EQ(escaped(out.contents()), escaped(first_label + second_label + "37"));
+}
+
+}  // namespace
+
+TEST(TerminalBridge, EntryAndKeyTyped)
+{
+    // An entry line longer than one read too: its rest must not end the
+    // wait, nor make the run wait for another line.
+    for (const std::string& entry :
+         {std::string("98.6\r"), "98.6" + std::string(600, ' ') + "echo INJECTED\r"})
+        entry_and_key(entry);
 }
 
 TEST(KeyPath, OnAConsole)
