@@ -184,8 +184,7 @@ TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
         reach_key_wait(run, before);
         const long long start = now_ms();
         run.type("\x1b");
-        const timespec pause{0, 10 * 1000L * 1000L};
-        ::nanosleep(&pause, nullptr);
+        support::sleep_ms(10);
         run.type("[A");
         if (now_ms() - start > longest_gap_ms)
             continue;

@@ -13,7 +13,6 @@
 #include <string>
 #include <sys/socket.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -192,8 +191,7 @@ TEST(StdoutBuffer, InterruptedWriteIsRetried)
     std::thread writer([&] { result = buffer.pubsync(); });
     for (int i = 0; i < 20; ++i) {
         ::pthread_kill(writer.native_handle(), SIGUSR1);
-        const timespec pause{0, 2 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
+        support::sleep_ms(2);
     }
     std::string bytes = pipe.drained();
     writer.join();

@@ -104,9 +104,14 @@ int wait_for_exit(pid_t pid, int timeout_ms)
             ::waitpid(pid, &status, 0);
             return -1;
         }
-        const timespec pause{0, 5 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
+        sleep_ms(5);
     }
+}
+
+void sleep_ms(int ms)
+{
+    const timespec pause{ms / 1000, (ms % 1000) * 1000L * 1000L};
+    ::nanosleep(&pause, nullptr);
 }
 
 run_result run_detached(const std::string& input)

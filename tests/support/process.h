@@ -46,6 +46,9 @@ struct run_result {
 // One whole run without a terminal: input from a regular file, output to one.
 run_result run_detached(const std::string& input);
 
+// Sleeps for ms milliseconds, whole seconds included.
+void sleep_ms(int ms);
+
 // Bytes as C-escaped text, so that a failed comparison shows CR, LF and tab.
 std::string escaped(const std::string& bytes);
 

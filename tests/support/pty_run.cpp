@@ -17,12 +17,6 @@ namespace support {
 
 namespace {
 
-void sleep_ms(int ms)
-{
-    const timespec pause{0, ms * 1000L * 1000L};
-    ::nanosleep(&pause, nullptr);
-}
-
 struct report {
     char kind;
     int value;

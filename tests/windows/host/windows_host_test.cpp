@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "process.h"
@@ -16,6 +15,7 @@
 
 using support::escaped;
 using support::pty_run;
+using support::sleep_ms;
 using support::temp_file;
 
 namespace {
@@ -65,12 +65,6 @@ std::string readable(std::string screen)
         for (std::size_t at; (at = screen.find(e.from)) != std::string::npos;)
             screen.replace(at, e.from.size(), e.to);
     return screen;
-}
-
-void sleep_ms(int ms)
-{
-    const timespec pause{ms / 1000, (ms % 1000) * 1000L * 1000L};
-    ::nanosleep(&pause, nullptr);
 }
 
 }  // namespace
