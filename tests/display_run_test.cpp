@@ -220,3 +220,71 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                     ::close(reader);
             }
 }
+
+namespace {
+
+bool killed_by(int status, int signal)
+{
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+}  // namespace
+
+// Ended by a signal at the key wait, the run still writes out the text it
+// holds for a file or a pipe, after the terminal's mode is back, and then
+// ends by that signal.
+TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGRTMIN + 2})
+        for (const bool to_pipe : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "signal " << signal << (to_pipe ? ", a pipe" : ", a file"));
+            temp_file file;
+            int ends[2] = {-1, -1};
+            if (to_pipe) {
+                ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            }
+            const int out_fd = to_pipe ? ends[1] : file.open_for_writing();
+            pty_run run(-1, out_fd);
+            ::close(out_fd);
+            const termios before = run.mode();
+            run.type("100\n");
+            ASSERT_TRUE(run.wait_for_raw_mode());
+            if (!to_pipe) {
+                EXPECT_EQ(escaped(file.contents()), escaped(first_label)) << "held during the key wait";
+            }
+            ASSERT_EQ(::kill(run.pid(), signal), 0);
+            const int status = run.wait();
+            EXPECT_TRUE(killed_by(status, signal)) << status;
+            EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+            EXPECT_EQ(escaped(to_pipe ? available(ends[0]) : file.contents()), escaped(whole_text));
+            if (to_pipe)
+                ::close(ends[0]);
+        }
+}
+
+// A pipe that stays full, its reader stopped, cannot hold a run that a
+// signal ends at the wait: the held text is given up after a while, the
+// mode is already back, and the run ends by the signal.
+TEST(DisplayRun, AFullPipeCannotHoldASignalledEndAtTheWait)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    pty_run run(-1, ends[1]);
+    const termios before = run.mode();
+    run.type("100\n");
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    // Filled behind the first label, then blocking again for the run.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (::write(ends[1], block.data(), block.size()) > 0) {
+    }
+    while (::write(ends[1], "f", 1) > 0) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    ::close(ends[1]);
+    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+    const int status = run.wait();
+    EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+    ::close(ends[0]);
+}

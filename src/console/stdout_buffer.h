@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <streambuf>
 
+#include "descriptor_io.h"
+
 namespace console {
 
 // Standard output as ftoc writes it: text is held in a fixed buffer
@@ -27,6 +29,10 @@ public:
     stdout_buffer& operator=(const stdout_buffer&) = delete;
 
     bool write_failed() const { return write_failed_; }
+
+    // Makes the held text known to a run ended from outside (held_output).
+    // The buffer must outlive the registration.
+    void register_held() { registered_output = {fd_, text_, &held_}; }
 
 protected:
     int_type overflow(int_type c) override;

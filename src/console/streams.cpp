@@ -27,6 +27,7 @@ void setup_streams()
     prepare_descriptors();
     static stdout_buffer out(1);
     output = &out;
+    out.register_held();
     saved_cout_buffer = std::cout.rdbuf(&out);
     // The locale owns the facet, so it lasts as long as cout's locale does.
     std::cout.imbue(std::locale(std::cout.getloc(), new number_writer));
@@ -45,6 +46,7 @@ bool finish_streams()
 {
     if (saved_cout_buffer == nullptr)
         return true;
+    registered_output = {};
     // Straight to the buffer, since a failed stream's flush would not reach
     // it: held text gets its last try here. Then cout is left with nothing
     // that could use the buffer once it is destroyed.
