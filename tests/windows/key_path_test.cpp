@@ -358,11 +358,11 @@ BOOL WINAPI outlive_interrupts(DWORD)
 
 }  // namespace
 
-// ftoc.exe in this console, with every standard handle redirected, waits
-// for a key; an interrupt sent to the console there (the
-// console's input raw, so it comes as an event, not a key) ends the run by
-// its default handling, but only after the mode is back and the output
-// held for the file is written out.
+// ftoc.exe in this console's window, with every standard handle
+// redirected, waits for a key; an interrupt sent to the console there (its
+// input raw, so it comes as an event, not a key) ends the run by its
+// default handling, but only after the mode is back and the output held
+// for the file is written out.
 TEST_F(ChildRun, AnInterruptAtTheWaitKeepsTheHeldOutput)
 {
     const DWORD before = mode_now();
@@ -380,6 +380,15 @@ TEST_F(ChildRun, AnInterruptAtTheWaitKeepsTheHeldOutput)
     EXPECT_TRUE(code == static_cast<long long>(STATUS_CONTROL_C_EXIT) || code == 0) << code;
     EXPECT_EQ(output(), whole_text);
     EXPECT_EQ(mode_now(), before);
+}
+
+// A child started without a window gets a console whose input has a mode
+// but never delivers a key: it does not wait.
+TEST_F(ChildRun, AConsoleWithoutAWindowHasNoWait)
+{
+    start("212\n", CREATE_NO_WINDOW);
+    EXPECT_EQ(ended(20000), 0) << "no wait without a window";
+    EXPECT_EQ(output(), whole_text);
 }
 
 int main(int argc, char** argv)
