@@ -31,7 +31,10 @@ bool is_console(int fd);
 struct held_output {
     int fd = -1;
     const char* data = nullptr;
-    std::size_t* count = nullptr;  // the bytes held at data
+    // The bytes held at data. Set to 0 by a guard whose handler, on a
+    // thread of its own, wrote them out as the wait ended, so that they go
+    // out once.
+    std::size_t* count = nullptr;
 };
 inline held_output registered_output;
 
