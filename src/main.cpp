@@ -16,6 +16,7 @@ int main()
     std::cout << tempc;
     getch();
 
-    // 0 when the entry stored a number, 1 when it failed; the key never decides.
+    // 0 when the entry stored a number, 1 when it failed; the key never
+    // decides. Output that could not be written makes it 2 at the end.
     return std::cin.fail();
 }

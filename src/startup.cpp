@@ -1,4 +1,5 @@
 // Start-up and the normal end of the run, around main.
+#include <cstdlib>
 #include <iostream>  // the standard streams exist before the run below
 
 #include "console/key_channel.h"
@@ -16,11 +17,15 @@ struct run {
     }
 
     // After main returns: what cout holds is written out, then the key
-    // channel closes.
+    // channel closes. Output that could not all be written ends the run
+    // with 2, whatever the entry gave: a script must not take a lost result
+    // for a result.
     ~run()
     {
-        console::finish_streams();
+        const bool written = console::finish_streams();
         console::close_key_channel();
+        if (!written)
+            std::_Exit(2);
     }
 };
 

@@ -1,11 +1,13 @@
 // When the program's output becomes visible, and what it is, with a real
 // pseudo-terminal as the controlling terminal: output to a file or a pipe
 // is held during the key wait, output to the terminal is not, and output
-// that cannot be written changes nothing else in the run.
+// that cannot be written ends the run with 2 and changes nothing else.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +35,7 @@ std::string available(int fd)
     return bytes;
 }
 
-// The run's exit status with a working output, for comparison.
+// The exit status, or below -1000 for a death by a signal.
 int exited_with(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -96,7 +98,7 @@ TEST(DisplayRun, OutputOnTheTerminalIsVisibleBeforeTheKeyWait)
 // The first write-out, at the read, finds the pipe full and fails; the
 // stream stays failed, so the second label and the result are never held;
 // the end of the run tries the held first label again and, the pipe
-// drained meanwhile, writes it.
+// drained meanwhile, writes it. Text was lost all the same: status 2.
 TEST(DisplayRun, FailedTextIsTriedAgainAtTheEndOfTheRun)
 {
     int ends[2];
@@ -118,49 +120,171 @@ TEST(DisplayRun, FailedTextIsTriedAgainAtTheEndOfTheRun)
     const int status = run.wait();
     ::fcntl(ends[0], F_SETFL, 0);
     EXPECT_EQ(escaped(available(ends[0])), escaped(first_label));
-    EXPECT_EQ(exited_with(status), 0);
+    EXPECT_EQ(exited_with(status), 2) << "the second label and the result were lost";
     ::close(ends[0]);
 }
 
-// Output that cannot be written is not reported: the run still reads its
-// entry, reaches the key wait and ends as it would with a working output,
-// and nothing of it leaks onto the terminal. A pipe without a reader must
-// fail the write, not end the run by SIGPIPE.
-TEST(DisplayRun, UnwritableOutputChangesNothingElse)
+// Output that cannot be written, wholly or from some point on, ends the
+// run with 2 whatever the entry gave, and with no message: the run still
+// reads its entry and, with a terminal, still waits for the key, and
+// nothing of it leaks onto the terminal. A pipe without a reader must fail
+// the write, not end the run by SIGPIPE. A working file, for comparison,
+// gets the whole text and the entry's own status.
+TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
 {
     // The child inherits the disposition: start it with SIGPIPE's default.
     std::signal(SIGPIPE, SIG_DFL);
-    temp_file in("100\n");
-    temp_file working;
-    int no_reader[2];
-    ASSERT_EQ(::pipe2(no_reader, O_CLOEXEC), 0);
-    ::close(no_reader[0]);
-    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(full, 0);
-    const int working_fd = working.open_for_writing();
-
+    enum output_kind { working_file, dev_full, closed, no_reader, reader_leaves };
     const struct {
         const char* name;
-        int out_fd;
-    } rows[] = {
-        {"a working file", working_fd},
-        {"descriptor 1 closed", pty_run::closed},
-        {"/dev/full", full},
-        {"a pipe without a reader", no_reader[1]},
+        output_kind kind;
+    } outputs[] = {
+        {"a working file", working_file},
+        {"/dev/full", dev_full},
+        {"descriptor 1 closed", closed},
+        {"a pipe without a reader", no_reader},
+        {"a pipe whose reader leaves after the first label", reader_leaves},
     };
-    for (const auto& row : rows) {
-        const int in_fd = in.open_for_reading();
-        pty_run run(in_fd, row.out_fd);
-        ::close(in_fd);
-        EXPECT_TRUE(run.wait_for_raw_mode()) << row.name;
-        run.type("x");
-        const int status = run.wait();
-        EXPECT_TRUE(WIFEXITED(status)) << row.name << ": status " << status;
-        EXPECT_EQ(exited_with(status), 0) << row.name;
-        EXPECT_EQ(escaped(run.screen()), "") << row.name;
+    const struct {
+        const char* entry;
+        const char* result;
+        int status;
+    } entries[] = {{"100\n", "37.7778", 0}, {"abc\n", "+NAN", 1}};
+
+    for (const auto& output : outputs)
+        for (const auto& entry : entries)
+            for (const bool terminal : {true, false}) {
+                SCOPED_TRACE(testing::Message() << output.name << ", entry " << escaped(entry.entry)
+                                                << (terminal ? ", on a terminal" : ", no terminal"));
+                temp_file file;
+                int out_fd = -1;
+                int reader = -1;
+                switch (output.kind) {
+                case working_file: out_fd = file.open_for_writing(); break;
+                case dev_full: out_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+                case closed: break;
+                case no_reader:
+                case reader_leaves: {
+                    int ends[2];
+                    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+                    reader = ends[0];
+                    out_fd = ends[1];
+                    if (output.kind == no_reader) {
+                        ::close(reader);
+                        reader = -1;
+                    }
+                }
+                }
+                ASSERT_TRUE(output.kind == closed || out_fd >= 0);
+                // The entry comes through a pipe, once the reader has had its
+                // first label.
+                int in[2];
+                ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+                std::unique_ptr<pty_run> run;
+                pid_t pid = -1;
+                if (terminal)
+                    run = std::make_unique<pty_run>(in[0], output.kind == closed ? pty_run::closed : out_fd);
+                else
+                    pid = support::spawn_detached(in[0], out_fd);
+                ::close(in[0]);
+                if (out_fd >= 0)
+                    ::close(out_fd);
+                if (output.kind == reader_leaves) {
+                    std::string got;
+                    char block[256];
+                    ssize_t n;
+                    while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
+                        got.append(block, static_cast<std::size_t>(n));
+                    EXPECT_EQ(escaped(got), escaped(first_label));
+                    ::close(reader);
+                    reader = -1;
+                }
+                ASSERT_EQ(::write(in[1], entry.entry, std::strlen(entry.entry)),
+                          static_cast<ssize_t>(std::strlen(entry.entry)));
+                ::close(in[1]);
+                int status;
+                if (terminal) {
+                    EXPECT_TRUE(run->wait_for_raw_mode()) << "the key wait";
+                    run->type("x");
+                    status = run->wait();
+                    EXPECT_EQ(escaped(run->screen()), "");
+                } else {
+                    status = support::wait_for_exit(pid);
+                }
+                EXPECT_EQ(exited_with(status), output.kind == working_file ? entry.status : 2);
+                if (output.kind == working_file) {
+                    EXPECT_EQ(escaped(file.contents()),
+                              escaped(first_label + "\r\nTemperatura em celsius:\t" + entry.result));
+                }
+                if (reader >= 0)
+                    ::close(reader);
+            }
+}
+
+namespace {
+
+bool killed_by(int status, int signal)
+{
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+}  // namespace
+
+// Ended by a signal at the key wait, the run still writes out the text it
+// holds for a file or a pipe, after the terminal's mode is back, and then
+// ends by that signal.
+TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGRTMIN + 2})
+        for (const bool to_pipe : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "signal " << signal << (to_pipe ? ", a pipe" : ", a file"));
+            temp_file file;
+            int ends[2] = {-1, -1};
+            if (to_pipe) {
+                ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            }
+            const int out_fd = to_pipe ? ends[1] : file.open_for_writing();
+            pty_run run(-1, out_fd);
+            ::close(out_fd);
+            const termios before = run.mode();
+            run.type("100\n");
+            ASSERT_TRUE(run.wait_for_raw_mode());
+            if (!to_pipe) {
+                EXPECT_EQ(escaped(file.contents()), escaped(first_label)) << "held during the key wait";
+            }
+            ASSERT_EQ(::kill(run.pid(), signal), 0);
+            const int status = run.wait();
+            EXPECT_TRUE(killed_by(status, signal)) << status;
+            EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+            EXPECT_EQ(escaped(to_pipe ? available(ends[0]) : file.contents()), escaped(whole_text));
+            if (to_pipe)
+                ::close(ends[0]);
+        }
+}
+
+// A pipe that stays full, its reader stopped, cannot hold a run that a
+// signal ends at the wait: the held text is given up after a while, the
+// mode is already back, and the run ends by the signal.
+TEST(DisplayRun, AFullPipeCannotHoldASignalledEndAtTheWait)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    pty_run run(-1, ends[1]);
+    const termios before = run.mode();
+    run.type("100\n");
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    // Filled behind the first label, then blocking again for the run.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (::write(ends[1], block.data(), block.size()) > 0) {
     }
-    EXPECT_EQ(escaped(working.contents()), escaped(whole_text));
-    ::close(working_fd);
-    ::close(full);
-    ::close(no_reader[1]);
+    while (::write(ends[1], "f", 1) > 0) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    ::close(ends[1]);
+    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+    const int status = run.wait();
+    EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+    ::close(ends[0]);
 }

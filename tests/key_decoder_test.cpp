@@ -513,3 +513,23 @@ TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
     }
     EXPECT_GT(presses, 100000);
 }
+
+// A count beyond the longest press is decided on that press's worth of
+// bytes: a run of a million Esc bytes, as a caller with a large buffer might
+// hand over, is one Alt+Esc once late, and dropped a press's worth at a
+// time while more may come, in bounded work and stack.
+TEST(KeyDecoder, ACountBeyondTheLongestPressIsBounded)
+{
+    const std::string escs(1000000, '\x1b');
+    const std::string tail = std::string(console::longest_press, '\x1b') + "x";
+    const row rows[] = {
+        // clang-format off
+        {__LINE__, escs, in_time, skip(console::longest_press)},
+        {__LINE__, escs, late, two(1, console::longest_press)},  // Alt+Esc
+        {__LINE__, tail, in_time, skip(console::longest_press)},
+        {__LINE__, "\x1b[" + std::string(300, '1') + "~", in_time, skip(console::longest_press)},
+        // clang-format on
+    };
+    for (const auto& r : rows)
+        check(r);
+}

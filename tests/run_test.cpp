@@ -58,9 +58,11 @@ TEST(Run, ClosedStandardInputIsNoEntryFromTheTerminal)
         const char* name;
         int out_fd;
         const char* screen;
+        int status;  // 2 once the output is lost too
     } rows[] = {
-        {"standard input closed", -1, "\r\r\nTemperatura em Ferenhiet:\t\r\r\nTemperatura em celsius:\t+NAN"},
-        {"standard input and output closed", support::pty_run::closed, ""},
+        {"standard input closed", -1, "\r\r\nTemperatura em Ferenhiet:\t\r\r\nTemperatura em celsius:\t+NAN",
+         1},
+        {"standard input and output closed", support::pty_run::closed, "", 2},
     };
     for (const auto& row : rows) {
         support::pty_run run(support::pty_run::closed, row.out_fd);
@@ -72,6 +74,6 @@ TEST(Run, ClosedStandardInputIsNoEntryFromTheTerminal)
         const int status = run.wait();
         EXPECT_EQ(escaped(run.screen()), escaped(row.screen)) << row.name;
         ASSERT_TRUE(WIFEXITED(status)) << row.name << ": status " << status;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << row.name;
+        EXPECT_EQ(WEXITSTATUS(status), row.status) << row.name;
     }
 }

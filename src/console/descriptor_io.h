@@ -23,4 +23,19 @@ long write_descriptor(int fd, const char* data, std::size_t size);
 // file, a pipe or another device.
 bool is_console(int fd);
 
+// Output that a buffer holds for a descriptor until the normal end of the
+// run. A run ended from outside during the key wait writes these bytes out
+// before it ends, so that the result is not lost: the wait's guard copies
+// the registration before it installs its handlers, and nothing changes
+// the bytes while it waits. Nothing registered, nothing to write.
+struct held_output {
+    int fd = -1;
+    const char* data = nullptr;
+    // The bytes held at data. Set to 0 by a guard whose handler, on a
+    // thread of its own, wrote them out as the wait ended, so that they go
+    // out once.
+    std::size_t* count = nullptr;
+};
+inline held_output registered_output;
+
 }  // namespace console

@@ -576,6 +576,10 @@ decoded decode(const unsigned char* bytes, std::size_t count, bool more_may_come
 
 decoded decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come)
 {
+    // Each Esc prefix is one level of decode_escape: past the longest press
+    // nothing more can be decided, and the depth stays bounded.
+    if (count > longest_press)
+        count = longest_press;
     decoded d = decode(bytes, count, more_may_come);
     if (d.kind == decoded::need_more && count >= longest_press)
         return skipped(count);

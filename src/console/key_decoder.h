@@ -41,8 +41,10 @@ struct decoded {
 
 // Decodes the press at the start of `bytes`. `more_may_come` is false once
 // the Esc wait has passed with no further byte: then the bytes at hand are
-// decided, and the result is need_more only when there are none. Once
-// `count` reaches longest_press the result is never need_more either.
+// decided, and the result is need_more only when there are none. Only the
+// first longest_press bytes are looked at: a larger count is decided as
+// that many would be, so the result is then never need_more and never
+// consumes more than longest_press, and the work is bounded for any count.
 decoded decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come);
 
 }  // namespace console

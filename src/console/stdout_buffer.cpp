@@ -29,6 +29,7 @@ bool stdout_buffer::write_out()
             done += static_cast<std::size_t>(n);
         } else {
             // What was not written stays, for the next write-out.
+            write_failed_ = true;
             std::memmove(text_, text_ + done, held_ - done);
             held_ -= done;
             return false;

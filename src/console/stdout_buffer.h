@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <streambuf>
 
+#include "descriptor_io.h"
+
 namespace console {
 
 // Standard output as ftoc writes it: text is held in a fixed buffer
@@ -13,8 +15,11 @@ namespace console {
 //
 // A write that fails leaves the unwritten text held, to be tried again at
 // the next write-out; the failure shows only as a failed sync or a
-// rejected character, which fails the stream above. The destructor writes
-// nothing: the owner's last pubsync is the last try.
+// rejected character, which fails the stream above, and in
+// write_failed(), which stays true for the rest of the buffer's life: text
+// once refused may be written later, but what the failed stream dropped
+// meanwhile is lost. The destructor writes nothing: the owner's last
+// pubsync is the last try.
 class stdout_buffer : public std::streambuf {
 public:
     static constexpr std::size_t capacity = 512;
@@ -22,6 +27,12 @@ public:
     explicit stdout_buffer(int fd) : fd_(fd) {}
     stdout_buffer(const stdout_buffer&) = delete;
     stdout_buffer& operator=(const stdout_buffer&) = delete;
+
+    bool write_failed() const { return write_failed_; }
+
+    // Makes the held text known to a run ended from outside (held_output).
+    // The buffer must outlive the registration.
+    void register_held() { registered_output = {fd_, text_, &held_}; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -34,6 +45,7 @@ private:
 
     int fd_;
     std::size_t held_ = 0;
+    bool write_failed_ = false;
     char text_[capacity];
 };
 

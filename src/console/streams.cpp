@@ -14,6 +14,7 @@ namespace console {
 namespace {
 std::streambuf* library_input;
 std::streambuf* saved_cout_buffer = nullptr;
+stdout_buffer* output = nullptr;
 }  // namespace
 
 void setup_streams()
@@ -25,6 +26,8 @@ void setup_streams()
 
     prepare_descriptors();
     static stdout_buffer out(1);
+    output = &out;
+    out.register_held();
     saved_cout_buffer = std::cout.rdbuf(&out);
     // The locale owns the facet, so it lasts as long as cout's locale does.
     std::cout.imbue(std::locale(std::cout.getloc(), new number_writer));
@@ -39,10 +42,11 @@ void setup_streams()
         std::cout.setf(std::ios_base::unitbuf);
 }
 
-void finish_streams()
+bool finish_streams()
 {
     if (saved_cout_buffer == nullptr)
-        return;
+        return true;
+    registered_output = {};
     // Straight to the buffer, since a failed stream's flush would not reach
     // it: held text gets its last try here. Then cout is left with nothing
     // that could use the buffer once it is destroyed.
@@ -52,6 +56,7 @@ void finish_streams()
     // cin's buffer and facet end with the run: leave cin as it was before.
     std::cin.imbue(std::locale::classic());
     std::cin.rdbuf(library_input);
+    return !output->write_failed();
 }
 
 }  // namespace console

@@ -6,7 +6,8 @@ namespace console {
 
 void setup_streams();
 
-// The normal end of the run: writes out what cout holds, once.
-void finish_streams();
+// The normal end of the run: writes out what cout holds, once. False when
+// any write of standard output failed during the run, this one included.
+bool finish_streams();
 
 }  // namespace console

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -245,6 +247,148 @@ TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)
     ::CloseHandle(child.hProcess);
     ::CloseHandle(out);
     ::DeleteFileA(out_path);
+}
+
+namespace {
+
+const std::string first_label = "\r\nTemperatura em Ferenhiet:\t";
+const std::string whole_text = first_label + "\r\nTemperatura em celsius:\t100";
+
+// Whole runs of ftoc.exe started from here, on this console, with standard
+// input and output in files of their own.
+class ChildRun : public KeyPath {
+protected:
+    void SetUp() override
+    {
+        KeyPath::SetUp();
+        char dir[MAX_PATH];
+        ASSERT_NE(::GetTempPathA(MAX_PATH, dir), 0u);
+        ASSERT_NE(::GetTempFileNameA(dir, "ftc", 0, in_path_), 0u);
+        ASSERT_NE(::GetTempFileNameA(dir, "ftc", 0, out_path_), 0u);
+    }
+    void TearDown() override
+    {
+        if (child_.hProcess) {
+            ::TerminateProcess(child_.hProcess, 1);
+            ::CloseHandle(child_.hThread);
+            ::CloseHandle(child_.hProcess);
+        }
+        ::DeleteFileA(in_path_);
+        ::DeleteFileA(out_path_);
+        KeyPath::TearDown();
+    }
+
+    // Starts ftoc.exe with `input` as its standard input.
+    void start(const char* input, DWORD flags)
+    {
+        char path[MAX_PATH];
+        const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+        ASSERT_GT(length, 0u);
+        std::string ftoc(path, length);
+        ftoc = ftoc.substr(0, ftoc.find_last_of('\\') + 1) + "..\\..\\ftoc.exe";  // build-windows/ftoc.exe
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        const HANDLE in =
+            ::CreateFileA(in_path_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          &inherited, CREATE_ALWAYS, 0, nullptr);
+        const HANDLE out = ::CreateFileA(out_path_, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inherited, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(in, INVALID_HANDLE_VALUE);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        DWORD n = 0;
+        ASSERT_TRUE(::WriteFile(in, input, static_cast<DWORD>(std::strlen(input)), &n, nullptr));
+        ::SetFilePointer(in, 0, nullptr, FILE_BEGIN);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = out;
+        std::string command = "\"" + ftoc + "\"";
+        const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                              nullptr, &startup, &child_);
+        ::CloseHandle(in);
+        ::CloseHandle(out);
+        ASSERT_TRUE(started) << ftoc;
+    }
+
+    // The child's exit code, or -1 if it has not ended within timeout_ms.
+    long long ended(DWORD timeout_ms)
+    {
+        DWORD code = 0;
+        if (::WaitForSingleObject(child_.hProcess, timeout_ms) != WAIT_OBJECT_0 ||
+            !::GetExitCodeProcess(child_.hProcess, &code))
+            return -1;
+        return code;
+    }
+
+    // Waits until the console's input is raw: the child's key wait has begun.
+    bool reaches_key_wait()
+    {
+        for (int waited = 0; waited < 20000; waited += 5) {
+            if (!(mode_now() & ENABLE_LINE_INPUT))
+                return true;
+            if (ended(5) != -1)
+                return false;
+        }
+        return false;
+    }
+
+    std::string output() const
+    {
+        const HANDLE h = ::CreateFileA(out_path_, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+        char block[256];
+        DWORD n = 0;
+        ::ReadFile(h, block, sizeof block, &n, nullptr);
+        ::CloseHandle(h);
+        return std::string(block, n);
+    }
+
+    PROCESS_INFORMATION child_{};
+
+private:
+    char in_path_[MAX_PATH];
+    char out_path_[MAX_PATH];
+};
+
+BOOL WINAPI outlive_interrupts(DWORD)
+{
+    return TRUE;
+}
+
+}  // namespace
+
+// ftoc.exe in this console's window, with every standard handle
+// redirected, waits for a key; an interrupt sent to the console there (its
+// input raw, so it comes as an event, not a key) ends the run by its
+// default handling, but only after the mode is back and the output held
+// for the file is written out.
+TEST_F(ChildRun, AnInterruptAtTheWaitKeepsTheHeldOutput)
+{
+    const DWORD before = mode_now();
+    // This process takes the interrupt too and lives on; the child must not
+    // inherit a Ctrl+C ignored.
+    ::SetConsoleCtrlHandler(nullptr, FALSE);
+    ASSERT_TRUE(::SetConsoleCtrlHandler(outlive_interrupts, TRUE));
+    start("212\n", 0);
+    ASSERT_TRUE(reaches_key_wait());
+    EXPECT_EQ(ended(500), -1) << "the key wait ended without a key";
+    EXPECT_EQ(output(), first_label) << "held during the key wait";
+    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    // Windows ends the process with STATUS_CONTROL_C_EXIT, wine with 0.
+    const long long code = ended(10000);
+    EXPECT_TRUE(code == static_cast<long long>(STATUS_CONTROL_C_EXIT) || code == 0) << code;
+    EXPECT_EQ(output(), whole_text);
+    EXPECT_EQ(mode_now(), before);
+}
+
+// A child started without a window gets a console whose input has a mode
+// but never delivers a key: it does not wait.
+TEST_F(ChildRun, AConsoleWithoutAWindowHasNoWait)
+{
+    start("212\n", CREATE_NO_WINDOW);
+    EXPECT_EQ(ended(20000), 0) << "no wait without a window";
+    EXPECT_EQ(output(), whole_text);
 }
 
 int main(int argc, char** argv)

@@ -1,8 +1,12 @@
 #include "signal_guard.h"
 
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
+#include "console/descriptor_io.h"
 #include "job_control.h"
 
 namespace console {
@@ -34,14 +38,54 @@ constexpr int ending[] = {
     // clang-format on
 };
 
-// A run ended from outside must not leave the user's terminal raw.
-// SA_RESETHAND has already put back the default action; unblocked, the
-// signal raised again ends the process at once, by this signal and not by
-// another one that waits blocked behind it.
+// The output held when the guard went up; nothing touches it during the
+// wait, so the copy stays exact. Its line feeds already carry their CRs.
+held_output held;
+std::size_t held_count = 0;
+
+long long now_ms()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+// Async-signal-safe. A reader that has stopped, or a pipe that stays full,
+// gets about a second, then the bytes are given up: the run must end.
+void write_held_output()
+{
+    constexpr int patience_ms = 1000;
+    const long long give_up = now_ms() + patience_ms;
+    std::size_t done = 0;
+    while (done < held_count) {
+        const long long left = give_up - now_ms();
+        if (left <= 0)
+            return;
+        pollfd out{held.fd, POLLOUT, 0};
+        const int ready = ::poll(&out, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(out.revents & POLLOUT))
+            return;
+        const ssize_t n = ::write(held.fd, held.data + done, held_count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// A run ended from outside must not leave the user's terminal raw, nor lose
+// the result it holds for a file or a pipe: the mode goes back first, so a
+// slow write cannot keep it raw. SA_RESETHAND has already put back the
+// default action; unblocked, the signal raised again ends the process at
+// once, by this signal and not by another one that waits blocked behind it.
 void put_back_mode_and_end(int signal)
 {
     if (in_foreground(guarded.fd))
         ::tcsetattr(guarded.fd, TCSANOW, guarded.saved);
+    write_held_output();
     sigset_t only;
     ::sigemptyset(&only);
     ::sigaddset(&only, signal);
@@ -81,6 +125,8 @@ void guard_signals(int fd, const termios& saved, const termios& raw)
     guarded.fd = fd;
     guarded.saved = &saved;
     guarded.raw = &raw;
+    held = registered_output;
+    held_count = held.count ? *held.count : 0;
     ::sigemptyset(&all_guarded);
     for (int s = 1; s < most_signals; ++s)
         if (handler_for(s))
@@ -110,6 +156,17 @@ bool restore_and_unguard()
     sigset_t before;
     ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
     const bool restored = ::tcsetattr(guarded.fd, TCSANOW, guarded.saved) == 0;
+    // An ending signal that came since the block ends the run by its
+    // default action at the unblock below, past every handler: the held
+    // output goes out here instead.
+    sigset_t pending;
+    ::sigpending(&pending);
+    bool ending_pending = false;
+    for (int s = 1; s < most_signals; ++s)
+        ending_pending |=
+            installed[s] && handler_for(s) == put_back_mode_and_end && ::sigismember(&pending, s) == 1;
+    if (ending_pending)
+        write_held_output();
     for (int s = 1; s < most_signals; ++s)
         if (installed[s]) {
             ::sigaction(s, &previous[s], nullptr);

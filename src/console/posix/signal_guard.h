@@ -1,6 +1,7 @@
 // While the terminal is raw, a signal that ends the run from outside puts
-// the saved mode back first, and job control stops and continues the run
-// with the terminal in the mode its owner of the moment expects.
+// the saved mode back first and writes out the held output, and job
+// control stops and continues the run with the terminal in the mode its
+// owner of the moment expects.
 #pragma once
 
 #include <termios.h>
@@ -22,7 +23,8 @@ extern guarded_terminal guarded;
 bool in_foreground(int fd);
 
 // From now on every signal whose default action ends the process puts
-// `saved` back on `fd` before it ends the process as it would have, and
+// `saved` back on `fd`, then writes out the output registered as held
+// (held_output), before it ends the process as it would have, and
 // the stop signals and SIGCONT keep the terminal's mode right across a
 // stop. A signal the process was started to ignore, or that something
 // else already handles, is left as it is. All three must outlive

@@ -1,6 +1,7 @@
 // The key wait's raw mode on the console's input, and the mode put back
 // after it.
 #include "console/key_channel.h"
+#include "console/key_event.h"
 #include "console_channel.h"
 #include "control_guard.h"
 
@@ -22,7 +23,9 @@ constexpr DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESS
 bool save_mode()
 {
     const HANDLE h = console_channel();
-    return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved);
+    const bool has_mode = h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved);
+    // A console without a window counts as none: no wait.
+    return console_takes_keys(has_mode, ::GetConsoleWindow() != nullptr);
 }
 
 bool enter_raw_mode()
