@@ -5,7 +5,8 @@
 #   elf_hardening.sh READELF PROGRAM LINK
 #
 # LINK is how the build says it linked ftoc: static-pie, static (where the
-# C library has no self-relocating start file) or dynamic. Every program
+# C library has no self-relocating start file) or dynamic; stand-alone
+# takes static-pie or static from the processor's row. Every program
 # has its relocated data read-only before main (a GNU_RELRO segment over
 # every GOT, bound at start) and a stack that cannot be executed. A
 # position-independent one is of type DYN, with PIE and NOW in FLAGS_1; a
@@ -38,6 +39,7 @@ machine=$(sed -n 's/^ *Machine: *//p' <<<"$header")
 row=$(awk -F' *[|] *' -v m="$machine" '$1 == m' <<<"$targets")
 [ -n "$row" ] || { echo "$program: no row for machine '$machine' in $0" >&2; exit 1; }
 IFS='|' read -r _ stand_alone relocations <<<"${row// /}"
+[ "$link" = stand-alone ] && link=$stand_alone
 
 case $link in
 static-pie | static)

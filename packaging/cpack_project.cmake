@@ -1,0 +1,22 @@
+# Read by cpack before each package it makes.
+#
+# Every time stamp in a package (the archive members, the changelog's
+# date) is SOURCE_DATE_EPOCH. Unset, it is the time of the checkout's last
+# commit, or outside a git checkout the release date beside the version in
+# CMakeLists.txt: the same sources then give the same package.
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  execute_process(COMMAND git -C "${CPACK_FTOC_SOURCE_DIR}" log -1 --format=%ct
+                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE result ERROR_QUIET)
+  if(NOT result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+    set(epoch ${CPACK_FTOC_RELEASE_EPOCH})
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+endif()
+
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_staging.cmake
+                              ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
+else()
+  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
+endif()
