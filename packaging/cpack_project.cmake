@@ -17,6 +17,7 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_staging.cmake
                               ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_archive.cmake)
 else()
   set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
 endif()
