@@ -14,6 +14,10 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
 
+# A zip's times are local times: the builder's time zone would show in
+# them.
+set(ENV{TZ} UTC)
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_staging.cmake
                               ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
