@@ -5,11 +5,15 @@
 # commit, or outside a git checkout the release date beside the version in
 # CMakeLists.txt: the same sources then give the same package.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  execute_process(COMMAND git -C "${CPACK_FTOC_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+  set(epoch ${CPACK_FTOC_RELEASE_EPOCH})
+  # The tree's own checkout, not one that an unpacked release sits in.
+  execute_process(COMMAND git -C "${CPACK_FTOC_SOURCE_DIR}" rev-parse --show-toplevel
+                  OUTPUT_VARIABLE checkout OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE result ERROR_QUIET)
-  if(NOT result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-    set(epoch ${CPACK_FTOC_RELEASE_EPOCH})
+  file(REAL_PATH "${CPACK_FTOC_SOURCE_DIR}" top)
+  if(result EQUAL 0 AND checkout STREQUAL top)
+    execute_process(COMMAND git -C "${CPACK_FTOC_SOURCE_DIR}" log -1 --format=%ct
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
