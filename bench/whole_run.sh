@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# One whole run of ftoc beside /bin/true, in the same invocation: entry 98.6
-# from a file, output to a file, no controlling terminal (so the key wait
-# returns at once). Prints instructions counted by callgrind, peak resident
-# memory, and the ratios.
+# One whole run of each ftoc given beside /bin/true, in the same
+# invocation: entry 98.6 from a file, output to a file, no controlling
+# terminal (so the key wait returns at once). Prints instructions counted
+# by callgrind, peak resident memory, and each one's ratios to /bin/true.
 #
-#   bench/whole_run.sh [path/to/ftoc]     (default: build/ftoc)
+#   bench/whole_run.sh [path/to/ftoc]...     (default: build/ftoc)
+#
+# Say the hardened stand-alone build beside the Debian package's build:
+#   bench/whole_run.sh build/ftoc build-deb/ftoc
 #
 # Needs valgrind and GNU time (Debian packages valgrind and time).
 set -euo pipefail
-ftoc=${1:-build/ftoc}
-# A missing build would be timed as a command that fails at once.
-[ -x "$ftoc" ] || { echo "$0: no program $ftoc: build it first" >&2; exit 1; }
+[ $# -gt 0 ] || set -- build/ftoc
+for ftoc in "$@"; do
+    # A missing build would be timed as a command that fails at once.
+    [ -x "$ftoc" ] || { echo "$0: no program $ftoc: build it first" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '98.6\n' > "$work/in"
@@ -28,13 +33,13 @@ peak_kib() {  # command...: the least of five runs, as page-cache noise only add
     done | sort -n | head -n 1
 }
 
-ftoc_i=$(instructions "$ftoc")
 true_i=$(instructions /bin/true)
-ftoc_m=$(peak_kib "$ftoc")
 true_m=$(peak_kib /bin/true)
-
-printf '%-12s %14s %14s\n' '' instructions 'peak KiB'
-printf '%-12s %14s %14s\n' ftoc "$ftoc_i" "$ftoc_m"
-printf '%-12s %14s %14s\n' /bin/true "$true_i" "$true_m"
-awk -v a="$ftoc_i" -v b="$true_i" -v c="$ftoc_m" -v d="$true_m" \
-    'BEGIN { printf "%-12s %14.3f %14.3f\n", "ratio", a / b, c / d }'
+printf '%-24s %14s %14s %10s %10s\n' '' instructions 'peak KiB' 'instr. x' 'memory x'
+for ftoc in "$@"; do
+    ftoc_i=$(instructions "$ftoc")
+    ftoc_m=$(peak_kib "$ftoc")
+    awk -v n="$ftoc" -v a="$ftoc_i" -v b="$true_i" -v c="$ftoc_m" -v d="$true_m" \
+        'BEGIN { printf "%-24s %14d %14d %10.3f %10.3f\n", n, a, c, a / b, c / d }'
+done
+printf '%-24s %14s %14s\n' /bin/true "$true_i" "$true_m"

@@ -1,8 +1,37 @@
-# The Debian package: `cpack -G DEB` in the build directory packs what
+# The Debian package: `cpack --preset deb` after the deb build packs what
 # `cmake --install` installs, under /usr, as ftoc_VERSION_ARCH.deb. The
-# version is the project's.
+# version is the project's. The deb build links the C and C++ libraries
+# dynamically, as Debian asks, with dpkg-buildflags' flags.
+install(TARGETS ftoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The man page carries the project's version.
+configure_file(man/ftoc.1 ftoc.1 @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ftoc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright file in Debian's machine-readable form, its license text
+# the LICENSE's, each line indented and each empty one a lone dot.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+list(FILTER license_lines EXCLUDE REGEX "^Copyright ")
+set(license_text "")
+foreach(line IN LISTS license_lines)
+  if(line STREQUAL "")
+    if(license_text STREQUAL "")
+      continue()  # the empty line after the copyright notice
+    endif()
+    set(line ".")
+  endif()
+  string(APPEND license_text " ${line}\n")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ftoc
+
+Files: *
+Copyright: ${FTOC_COPYRIGHT_YEARS_HOLDER}
+License: Expat
+${license_text}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_CONTACT "The ftoc developers <ftoc@example.org>")
 # The summary line is the project's description.
 set(CPACK_PACKAGE_DESCRIPTION "ftoc asks for one temperature in degrees Fahrenheit, reads one decimal
 number from standard input, converts it to degrees Celsius in 80-bit
@@ -25,11 +54,8 @@ if(CMAKE_CROSSCOMPILING)
     endif()
   endforeach()
 endif()
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
-# Linked statically, ftoc needs nothing at run time; linked dynamically, the
-# package names the libraries it needs.
+# Linked dynamically, the package names the libraries it needs, as
+# dpkg-shlibdeps finds them; a static build needs nothing at run time.
 if(NOT FTOC_STATIC OR FTOC_SANITIZE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-include(CPack)

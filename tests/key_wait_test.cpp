@@ -4,8 +4,10 @@
 // what is left unread for the shell.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -446,9 +448,18 @@ unsigned long long guarded_by_the_wait()
     return mask;
 }
 
+// The child's report, whole: a short or failed write to the terminal ends
+// it with a status of its own instead of showing as a code gone missing.
 void say(const std::string& text)
 {
-    ::write(1, text.data(), text.size());
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(1, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            std::_Exit(125);
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
