@@ -1,5 +1,6 @@
 #include "number_reader.h"
 
+#include <iterator>
 #include <limits>
 
 #include "decimal_to_extended.h"
@@ -111,6 +112,19 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
         v = -largest;
     else
         v = static_cast<double>(x);
+    return in;
+}
+
+std::istream& extract_extended(std::istream& in, ftoc::extended& v)
+{
+    // As the stream's own extractions: the sentry flushes the tie and
+    // skips the whitespace, the scan sets the state.
+    const std::istream::sentry ready(in);
+    if (ready) {
+        std::ios_base::iostate err = std::ios_base::goodbit;
+        number_reader::read_extended(std::istreambuf_iterator<char>(in), {}, in, err, v);
+        in.setstate(err);
+    }
     return in;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ios>
+#include <istream>
 #include <locale>
 
 #include "extended.h"
@@ -28,9 +29,17 @@ protected:
                      double& v) const override;
 
 private:
+    friend std::istream& extract_extended(std::istream& in, ftoc::extended& v);
+
     static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
                                    std::ios_base::iostate& err, ftoc::extended& v);
 };
+
+// The long double extraction without its last step: the extended value
+// itself, whatever the width of long double, with the same stream state
+// and the same characters consumed. For comparing the entry's bits between
+// builds, some of whose long double is narrower than the extended format.
+std::istream& extract_extended(std::istream& in, ftoc::extended& v);
 
 // The locale for reading the entry: the classic one, whose whitespace is
 // HT, LF, VT, FF, CR and space and nothing else, with number_reader for
