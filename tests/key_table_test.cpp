@@ -294,8 +294,9 @@ TEST(KeyTable, EveryCellOfTheSignsAndTheKeypad)
         const key_row& under = row(p.under);
         EXPECT_EQ(r.shift, under.alone) << "key " << p.pad;
         EXPECT_EQ(r.ctrl, under.ctrl) << "key " << p.pad;
-        if (p.pad != keys::pad_point)
+        if (p.pad != keys::pad_point) {
             EXPECT_EQ(r.alt, -1) << "key " << p.pad;
+        }
     }
     EXPECT_EQ(row(keys::insert).alone, 256 + 82);
     EXPECT_EQ(row(keys::del).ctrl, 256 + 147);

@@ -201,6 +201,11 @@ TEST(TerminalFaults, TheTerminalHangsUpDuringTheWait)
 {
     for (const char* typed : {"", "\x1b"}) {
         SCOPED_TRACE(escaped(typed));
+#ifdef FTOC_RUNNER
+        // An emulated run is too slow to be caught inside the Esc wait.
+        if (*typed)
+            continue;
+#endif
         bool tried = false;
         for (int attempt = 0; attempt < 5 && !tried; ++attempt) {
             pipe_pair result;
