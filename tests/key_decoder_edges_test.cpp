@@ -45,7 +45,7 @@ struct row {
     int line;
     std::string bytes;
     bool more_may_come;
-    const char* expected;
+    std::string expected;
 };
 
 void check(const row& r)
@@ -187,6 +187,65 @@ TEST(KeyDecoderEdges, Utf8AtItsBounds)
         {__LINE__, "\xc3\x1b[A", in_time, "skip 1"},
         {__LINE__, "\xe1\x80\x1b[A", in_time, "skip 2"},
         {__LINE__, "\x1b[A", in_time, "0+72 3"},
+        // clang-format on
+    };
+    for (const auto& r : rows)
+        check(r);
+}
+
+// Every keypad key as it comes in application mode (ESC O and a letter)
+// and as the keyboard protocol numbers it: keypad 0 to 9 from 57399, then
+// point, slash, star, minus, plus and Enter; with Num Lock off, 57417 to
+// 57426 are Left, Right, Up, Down, Page Up, Page Down, Home, End, Insert
+// and Delete.
+TEST(KeyDecoderEdges, EveryKeypadKey)
+{
+    const std::string digits = "0123456789";
+    for (int n = 0; n < 10; ++n) {
+        const std::string code = std::to_string('0' + n) + " ";
+        check({__LINE__, std::string("\x1bO") + static_cast<char>('p' + n), in_time, code + "3"});
+        check({__LINE__, "\x1b[" + std::to_string(57399 + n) + "u", in_time, code + "8"});
+    }
+    const struct {
+        char ss3;
+        int protocol;
+        const char* expected;
+    } signs[] = {
+        {'n', 57409, "46"}, {'o', 57410, "47"}, {'j', 57411, "42"},
+        {'m', 57412, "45"}, {'k', 57413, "43"}, {'M', 57414, "13"},
+    };
+    for (const auto& s : signs) {
+        check({__LINE__, std::string("\x1bO") + s.ss3, in_time, std::string(s.expected) + " 3"});
+        check(
+            {__LINE__, "\x1b[" + std::to_string(s.protocol) + "u", in_time, std::string(s.expected) + " 8"});
+    }
+    const int cursor_seconds[] = {75, 77, 72, 80, 73, 81, 71, 79, 82, 83};
+    for (int n = 0; n < 10; ++n)
+        check({__LINE__, "\x1b[" + std::to_string(57417 + n) + "u", in_time,
+               "0+" + std::to_string(cursor_seconds[n]) + " 8"});
+}
+
+// Codes in the keyboard protocol that no key of the table sends: control
+// characters below the space have their own keys, C1 controls (0x80 to
+// 0x9F) and the private-use area (U+E000 to U+F8FF) are no characters; from
+// U+00A0 on, outside that area, a code is the character it names.
+TEST(KeyDecoderEdges, CodesBesideTheCharacters)
+{
+    const row rows[] = {
+        // clang-format off
+        {__LINE__, "\x1b[159u", in_time, "skip 6"},
+        {__LINE__, "\x1b[160u", in_time, "160 6"},
+        {__LINE__, "\x1b[255u", in_time, "255 6"},
+        {__LINE__, "\x1b[256u", in_time, "63 6"},
+        {__LINE__, "\x1b[57343u", in_time, "63 8"},    // U+DFFF
+        {__LINE__, "\x1b[57344u", in_time, "skip 8"},  // U+E000
+        {__LINE__, "\x1b[63743u", in_time, "skip 8"},  // U+F8FF
+        {__LINE__, "\x1b[63744u", in_time, "63 8"},    // U+F900
+        // A control character inside a sequence breaks it off: the
+        // sequence up to it is dropped, and it begins the next press.
+        {__LINE__, "\x1b[1\x1f", in_time, "skip 3"},
+        {__LINE__, "\x1b[1 ", in_time, "more"},         // an intermediate byte
+        {__LINE__, "\x1b[1\x7f", in_time, "skip 3"},
         // clang-format on
     };
     for (const auto& r : rows)
