@@ -251,3 +251,21 @@ TEST(KeyDecoderEdges, CodesBesideTheCharacters)
     for (const auto& r : rows)
         check(r);
 }
+
+// st's editing keys come without a modifier parameter: with one, the same
+// final byte is no key. The Linux console's ESC [ [ waits for its letter.
+TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
+{
+    const row rows[] = {
+        // clang-format off
+        {__LINE__, "\x1b[4h", in_time, "0+82 4"},      // Insert
+        {__LINE__, "\x1b[4;5h", in_time, "skip 6"},
+        {__LINE__, "\x1b[2;5J", in_time, "skip 6"},
+        {__LINE__, "\x1b[;5K", in_time, "skip 5"},
+        {__LINE__, "\x1b[[", in_time, "more"},
+        {__LINE__, "\x1b[[A", in_time, "0+59 4"},      // F1
+        // clang-format on
+    };
+    for (const auto& r : rows)
+        check(r);
+}
