@@ -155,7 +155,7 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
     const struct {
         int line;
         int signal;
-        const char* rest;  // typed 25 ms after the Esc, or none
+        const char* rest;  // typed 20 ms after the Esc, or none
     } rows[] = {
         {__LINE__, SIGCONT, nullptr},
         {__LINE__, SIGWINCH, nullptr},
@@ -167,7 +167,7 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
         // A busy machine may hold this side back for longer than the Esc
         // wait; such a try shows nothing either way and is made again.
         bool tried = false;
-        for (int attempt = 0; attempt < 5 && !tried; ++attempt) {
+        for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
             pty_run run;
             const termios before = run.mode();
             reach_key_wait(run, before);
@@ -176,10 +176,13 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
             support::sleep_ms(5);
             ASSERT_EQ(::kill(run.pid(), r.signal), 0);
             if (r.rest) {
-                support::sleep_ms(20);
+                support::sleep_ms(15);
                 run.type(r.rest);
             }
-            if (now_ms() - start > console::escape_wait_ms * 3 / 5)
+            // The Esc was read no earlier than it was typed, so all this
+            // came within its wait if it came within the wait's time of
+            // the typing.
+            if (now_ms() - start >= console::escape_wait_ms - 5)
                 continue;
             tried = true;
             // Well past the Esc wait: a wait that lost count of its time
@@ -188,7 +191,7 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
             EXPECT_EQ(escaped(run.take_unread_input()), "");
             EXPECT_EQ(mode_difference(run.mode(), before), "");
         }
-        EXPECT_TRUE(tried) << "in five tries the pause never stayed within the Esc wait";
+        EXPECT_TRUE(tried) << "in ten tries the pause never stayed within the Esc wait";
     }
 #endif
 }
@@ -207,7 +210,7 @@ TEST(TerminalFaults, TheTerminalHangsUpDuringTheWait)
             continue;
 #endif
         bool tried = false;
-        for (int attempt = 0; attempt < 5 && !tried; ++attempt) {
+        for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
             pipe_pair result;
             pty_run run([&result] {
                 std::signal(SIGHUP, SIG_IGN);
@@ -223,13 +226,13 @@ TEST(TerminalFaults, TheTerminalHangsUpDuringTheWait)
                 support::sleep_ms(5);  // the Esc read, its wait begun
             run.hang_up();
             // The Esc must still have been waiting for more.
-            if (*typed && now_ms() - start > console::escape_wait_ms / 2)
+            if (*typed && now_ms() - start >= console::escape_wait_ms - 5)
                 continue;
             tried = true;
             EXPECT_EQ(read_all(result.read, 5000), "-1");
             EXPECT_TRUE(exited(run.wait()));
         }
-        EXPECT_TRUE(tried) << "in five tries the hang-up never came within the Esc wait";
+        EXPECT_TRUE(tried) << "in ten tries the hang-up never came within the Esc wait";
     }
 }
 
