@@ -298,6 +298,10 @@ TEST(KeyTable, EveryCellOfTheSignsAndTheKeypad)
             EXPECT_EQ(r.alt, -1) << "key " << p.pad;
         }
     }
+    // The cursor and editing keys give the same second code with Shift as
+    // alone.
+    for (std::int16_t key = keys::home; key <= keys::right; ++key)
+        EXPECT_EQ(row(key).shift, row(key).alone) << "key " << key;
     EXPECT_EQ(row(keys::insert).alone, 256 + 82);
     EXPECT_EQ(row(keys::del).ctrl, 256 + 147);
     EXPECT_EQ(row(keys::pad_5).shift, 256 + 76);
