@@ -107,3 +107,19 @@ TEST(StdoutPartialWrite, AFullBufferWrittenInParts)
     EXPECT_EQ(delivered, text);
     EXPECT_GE(calls, 4);
 }
+
+// A full buffer that cannot be written out refuses more text: the stream
+// fails, and the held text is all that a later write-out delivers.
+TEST(StdoutPartialWrite, AFullBufferThatCannotBeWrittenRefusesMore)
+{
+    const std::string held(console::stdout_buffer::capacity, 'q');
+    console::stdout_buffer buffer(1);
+    std::ostream out(&buffer);
+    plan({-1, -1, -1, -1});
+    out << held << "more";
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(delivered, "");
+    plan({});
+    EXPECT_EQ(buffer.pubsync(), 0);
+    EXPECT_EQ(delivered, held);
+}
