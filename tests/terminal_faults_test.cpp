@@ -248,10 +248,11 @@ TEST(TerminalFaults, RawModeRefused)
         const pid_t middle = ::fork();
         if (middle == 0) {
             ::setpgid(0, 0);
+            const pid_t parent = ::getpid();
             if (::fork() == 0) {
                 // Its parent gone, this group has no parent in the session
                 // outside it: orphaned, in the background.
-                while (::getppid() == middle)
+                while (::getppid() == parent)
                     support::sleep_ms(1);
                 console::open_key_channel();
                 const unsigned long long before = caught_signals();
