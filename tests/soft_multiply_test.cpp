@@ -1,11 +1,13 @@
-// The software multiply where its rounding carries out of the significand:
-// products just below a power of two that round up to it. Every result is
-// compared bit for bit with MPFR, rounded to the extended format, on every
-// build (the software type is compiled in everywhere).
+// The software extended type against MPFR where its rounding is hardest to
+// get right: products just below a power of two that round up to it, out of
+// the significand, and narrowing to binary64 subnormals. Every result is
+// compared bit for bit, on every build (the software type is compiled in
+// everywhere).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <gmp.h>
 #include <mpfr.h>
 #include <random>
@@ -171,4 +173,36 @@ TEST(SoftMultiply, NeighboursOfAPowerOfTwo)
     mpz_clears(power, q, z, nullptr);
     // The run must reach the carry, not only pass near it.
     EXPECT_GT(carried, 100);
+}
+
+// Narrowing to binary64 where the double is subnormal or just normal: more
+// of the significand falls below the last place kept, the further down the
+// value lies. Against MPFR's own rounding to double.
+TEST(SoftNarrowing, DoubleSubnormalsAgainstMpfr)
+{
+    std::mt19937_64 rng(20261225);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (int i = 0; i < 20000; ++i) {
+        // 2^-1080 to 2^-1018: below the smallest subnormal, across the
+        // subnormals and into the normal range.
+        const int e = -1080 + static_cast<int>(rng() % 63);
+        std::uint64_t sig = rng() | top_bit;
+        // Every fourth a halfway case for some place: a one then zeros.
+        if (i % 4 == 0)
+            sig = (sig & ~std::uint64_t{0} << (rng() % 60 + 1)) | std::uint64_t{1} << (rng() % 60);
+        const std::uint16_t sign = i % 2 ? 0x8000 : 0;
+        const soft_extended v =
+            soft_extended::from_bits(static_cast<std::uint16_t>(sign | (bias + e)), sig | top_bit);
+        set_operand(x, v.sign_exponent(), v.significand());
+        const double expected = mpfr_get_d(x, MPFR_RNDN);
+        std::uint64_t got_bits, expected_bits;
+        const double got = static_cast<double>(v);
+        std::memcpy(&got_bits, &got, sizeof got);
+        std::memcpy(&expected_bits, &expected, sizeof expected);
+        EXPECT_EQ(got_bits, expected_bits) << hex(v);
+        if (HasFailure())
+            break;
+    }
+    mpfr_clear(x);
 }
