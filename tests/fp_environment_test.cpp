@@ -128,3 +128,24 @@ TEST(FpEnvironment, SixtyFourBitsAndNearestEven)
     load_control_word(saved);
     std::fesetround(FE_TONEAREST);
 }
+
+// The set-up masks all six conditions of the x87 unit (the low six bits of
+// its control word), whatever the process inherited: no fault may end the
+// run. Precision control (bits 8-9) is 64 bits, rounding (bits 10-11)
+// nearest.
+TEST(FpEnvironment, EveryConditionMaskedWhateverWasInherited)
+{
+    if (!has_x87)
+        GTEST_SKIP() << "no x87 unit on this processor";
+    const std::uint16_t saved = control_word();
+#if defined(__x86_64__) || defined(__i386__)
+    // Nothing pending, so that unmasking raises nothing.
+    __asm__ volatile("fnclex");
+#endif
+    load_control_word(0x0340);  // every condition unmasked
+    set_fp_environment();
+    const std::uint16_t set_up = control_word();
+    load_control_word(saved);
+    EXPECT_EQ(set_up & 0x3F, 0x3F) << std::hex << "control word 0x" << set_up;
+    EXPECT_EQ(set_up & 0x0F00, 0x0300) << std::hex << "control word 0x" << set_up;
+}

@@ -214,3 +214,119 @@ TEST(KeyTable, SecondCodesWithModifiers)
             256 + 120 + n)
             << "digit " << digits[n];
 }
+
+// Every cell of every row, from the keyboard's own rules: the US characters
+// of each key alone and with Shift; Ctrl with a sign is the sign's ASCII
+// control code, its code with bit 6 cleared (the signs at 0x40 to 0x5F;
+// Ctrl+2 is NUL, typed as the two-code key 0, 3), and the other signs give
+// none; the Alt column is the key's position on the PC keyboard (its make
+// code) but for the digit row, minus and equals, which the PC keyboard
+// moves to 120-131. The keypad carries the cursor keys under its digits.
+TEST(KeyTable, EveryCellOfTheSignsAndTheKeypad)
+{
+    const auto ctrl_of = [](char alone, char shifted) -> int {
+        for (const char c : {alone, shifted})
+            if (c >= 0x40 && c <= 0x5f)
+                return c == '@' ? 256 + 3 : c & 0x1f;
+        return -1;
+    };
+    const struct {
+        std::int16_t key;
+        char alone, shifted;
+        int make_code;
+    } signs[] = {
+        // clang-format off
+        {keys::digit_1, '1', '!', 120}, {keys::digit_2, '2', '@', 121}, {keys::digit_3, '3', '#', 122},
+        {keys::digit_4, '4', '$', 123},     {keys::digit_5, '5', '%', 124}, {keys::digit_6, '6', '^', 125},
+        {keys::digit_7, '7', '&', 126},     {keys::digit_8, '8', '*', 127}, {keys::digit_9, '9', '(', 128},
+        {keys::digit_0, '0', ')', 129},     {keys::minus, '-', '_', 130},   {keys::equals, '=', '+', 131},
+        {keys::grave, '`', '~', 0x29},      {keys::left_bracket, '[', '{', 0x1a},
+        {keys::right_bracket, ']', '}', 0x1b}, {keys::backslash, '\\', '|', 0x2b},
+        {keys::semicolon, ';', ':', 0x27},  {keys::apostrophe, '\'', '"', 0x28},
+        {keys::comma, ',', '<', 0x33},      {keys::period, '.', '>', 0x34}, {keys::slash, '/', '?', 0x35},
+        // clang-format on
+    };
+    for (const auto& s : signs) {
+        const key_row& r = row(s.key);
+        SCOPED_TRACE(std::string(1, s.alone));
+        EXPECT_EQ(r.alone, s.alone);
+        EXPECT_EQ(r.shift, s.shifted);
+        EXPECT_EQ(r.ctrl, ctrl_of(s.alone, s.shifted));
+        EXPECT_EQ(r.alt, 256 + s.make_code);
+    }
+
+    // Backspace, Tab, Enter, Esc and Space in every column.
+    const struct {
+        std::int16_t key;
+        int alone, shift, ctrl, alt;
+    } own[] = {
+        // clang-format off
+        {keys::backspace, 8,  8,        127,      256 + 14},
+        {keys::tab,       9,  256 + 15, 256 + 148, 256 + 165},
+        {keys::enter,     13, 13,       10,       256 + 28},
+        {keys::esc,       27, 27,       27,       256 + 1},
+        {keys::space,     32, 32,       32,       32},
+        // clang-format on
+    };
+    for (const auto& k : own) {
+        const key_row& r = row(k.key);
+        EXPECT_EQ(r.alone, k.alone) << "key " << k.key;
+        EXPECT_EQ(r.shift, k.shift) << "key " << k.key;
+        EXPECT_EQ(r.ctrl, k.ctrl) << "key " << k.key;
+        EXPECT_EQ(r.alt, k.alt) << "key " << k.key;
+    }
+
+    // Keypad digits with Num Lock on: Shift gives the cursor key printed
+    // under the digit, Ctrl that key's Ctrl code, Alt none. The centre key 5
+    // has no key of its own: its codes are 76 and 143.
+    const struct {
+        std::int16_t pad, under;
+    } pad[] = {
+        // clang-format off
+        {keys::pad_0, keys::insert}, {keys::pad_1, keys::end},  {keys::pad_2, keys::down},
+        {keys::pad_3, keys::page_down}, {keys::pad_4, keys::left}, {keys::pad_6, keys::right},
+        {keys::pad_7, keys::home},   {keys::pad_8, keys::up},   {keys::pad_9, keys::page_up},
+        {keys::pad_point, keys::del},
+        // clang-format on
+    };
+    for (const auto& p : pad) {
+        const key_row& r = row(p.pad);
+        const key_row& under = row(p.under);
+        EXPECT_EQ(r.shift, under.alone) << "key " << p.pad;
+        EXPECT_EQ(r.ctrl, under.ctrl) << "key " << p.pad;
+        if (p.pad != keys::pad_point) {
+            EXPECT_EQ(r.alt, -1) << "key " << p.pad;
+        }
+    }
+    // The cursor and editing keys give the same second code with Shift as
+    // alone.
+    for (std::int16_t key = keys::home; key <= keys::right; ++key)
+        EXPECT_EQ(row(key).shift, row(key).alone) << "key " << key;
+    EXPECT_EQ(row(keys::insert).alone, 256 + 82);
+    EXPECT_EQ(row(keys::del).ctrl, 256 + 147);
+    EXPECT_EQ(row(keys::pad_5).shift, 256 + 76);
+    EXPECT_EQ(row(keys::pad_5).ctrl, 256 + 143);
+    EXPECT_EQ(row(keys::pad_5).alt, -1);
+    EXPECT_EQ(row(keys::pad_point).alt, 256 + 163);
+
+    // The keypad's signs: the same character with Shift; Ctrl and Alt as
+    // the PC keyboard has them (Alt with its make code).
+    const struct {
+        std::int16_t key;
+        char sign;
+        int ctrl, alt;
+    } pad_signs[] = {
+        // clang-format off
+        {keys::pad_star, '*', 150, 0x37}, {keys::pad_plus, '+', 144, 0x4e},
+        {keys::pad_minus, '-', 142, 0x4a}, {keys::pad_slash, '/', 149, 164},
+        // clang-format on
+    };
+    for (const auto& s : pad_signs) {
+        const key_row& r = row(s.key);
+        EXPECT_EQ(r.alone, s.sign);
+        EXPECT_EQ(r.shift, s.sign);
+        EXPECT_EQ(r.ctrl, 256 + s.ctrl) << s.sign;
+        EXPECT_EQ(r.alt, 256 + s.alt) << s.sign;
+    }
+    EXPECT_EQ(row(keys::pad_point).alone, '.');
+}

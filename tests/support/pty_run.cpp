@@ -207,6 +207,13 @@ void pty_run::type(const std::string& bytes)
     }
 }
 
+void pty_run::hang_up()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    master_ = -1;
+}
+
 void pty_run::drain(int timeout_ms)
 {
     pollfd p{master_, POLLIN, 0};

@@ -31,6 +31,9 @@ public:
 
     // Bytes as the keyboard sends them.
     void type(const std::string& bytes);
+    // Closes the terminal's far side, as a closed terminal window does: the
+    // program's side hangs up.
+    void hang_up();
 
     // Collects what the program writes to the terminal until `text` has
     // appeared in it; false if it has not after timeout_ms.
