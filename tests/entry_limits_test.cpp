@@ -1,7 +1,8 @@
-// The exponent part's digit limit, seen from a whole run: digits of the
-// exponent part count while its value is below 49320, and later ones are
-// ignored. The limit shows only against a long run of fraction zeros, which
-// brings the decimal exponent back into range.
+// The exponent part against a long run of fraction zeros, seen from a whole
+// run: every digit of an exponent part counts however large it is, and the
+// decimal exponent is the exact sum of the digits' count and the exponent
+// part, so a long entry whose exponent makes up for its zeros reads as the
+// number it writes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,17 +11,19 @@
 
 using support::escaped;
 
-TEST(EntryLimits, TheExponentPartStopsAt49320)
+TEST(EntryLimits, TheExponentPartMakesUpForLongFractions)
 {
     const struct {
         int line;
         std::size_t zeros;     // fraction zeros before the digit 1
         const char* exponent;  // the exponent part's digits
     } rows[] = {
-        // 49319 is below the limit: the 0 after it counts, 10^-493186 * 10^493190.
+        // 10^-493186 * 10^493190.
         {__LINE__, 493185, "493190"},
-        // 49320 is not: the last 0 is ignored, 10^-49316 * 10^49320.
-        {__LINE__, 49315, "493200"},
+        // The last digit of the exponent part counts past 49320: 10^-493196 * 10^493200.
+        {__LINE__, 493195, "493200"},
+        // A decimal exponent beyond +-493200, with leading zeros: 10^-600001 * 10^600005.
+        {__LINE__, 600000, "000600005"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line);
