@@ -1,5 +1,6 @@
 #include "number_reader.h"
 
+#include <iterator>
 #include <limits>
 
 #include "decimal_to_extended.h"
@@ -111,6 +112,20 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
         v = -largest;
     else
         v = static_cast<double>(x);
+    return in;
+}
+
+std::istream& read_extended(std::istream& in, ftoc::extended& v)
+{
+    // As the standard extractions do: the sentry skips the whitespace and
+    // fails at end of input; the scan's state is added to the stream's.
+    const std::istream::sentry ok(in);
+    if (ok) {
+        std::ios_base::iostate err = std::ios_base::goodbit;
+        number_reader::read_extended(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), in,
+                                     err, v);
+        in.setstate(err);
+    }
     return in;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ios>
+#include <istream>
 #include <locale>
 
 #include "extended.h"
@@ -30,7 +31,14 @@ protected:
 private:
     static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
                                    std::ios_base::iostate& err, ftoc::extended& v);
+
+    friend std::istream& read_extended(std::istream& in, ftoc::extended& v);
 };
+
+// The number as the long double extraction reads it, whatever the
+// stream's locale, but stored as the extended value itself: where long
+// double is narrower, the entry's own value before any narrowing.
+std::istream& read_extended(std::istream& in, ftoc::extended& v);
 
 // The locale for reading the entry: the classic one, whose whitespace is
 // HT, LF, VT, FF, CR and space and nothing else, with number_reader for

@@ -174,6 +174,9 @@ entry_outcome reference_entry(std::string_view s)
     if (negative)
         mpfr_neg(x, x, MPFR_RNDN);
     out.extended = mpfr_get_ld(x, MPFR_RNDN);
+    const extended_fields fields = fields_of(x);
+    out.sign_exponent = fields.sign_exponent;
+    out.significand = fields.significand;
 
     // Narrowing.
     if (mpfr_cmp_d(x, largest) > 0)
