@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -411,7 +412,8 @@ dispositions own_dispositions()
     return d;
 }
 
-// From outside, as the kernel reports them.
+#ifndef FTOC_RUNNER
+// From outside, as the kernel reports them; an emulator's own are of no use.
 dispositions dispositions_of(pid_t pid)
 {
     dispositions d;
@@ -445,6 +447,7 @@ unsigned long long guarded_by_the_wait()
         mask |= 1ULL << (signal - 1);
     return mask;
 }
+#endif
 
 void say(const std::string& text)
 {
@@ -479,7 +482,7 @@ TEST(Getch, OnATerminal)
         ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
         const dispositions before = own_dispositions();
-        for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
             say(std::to_string(getch()) + ";");
             const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)
