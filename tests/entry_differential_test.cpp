@@ -72,7 +72,7 @@ void read(std::istream& in, T& v)
 
 void read(std::istream& in, ftoc::extended& v)
 {
-    console::read_extended(in, v);
+    console::extract_extended(in, v);
 }
 
 template <typename T>
@@ -256,19 +256,40 @@ private:
             s[last] = static_cast<char>('0' + (s[last] - '0' + 10 + step) % 10);
     }
 
-    // The exponent where the cases of the conversion change: very small
-    // (-4931, -7397), very large (4932), the cap of the exponent part
-    // (49320) and the clamp of the decimal exponent.
+    // The decimal exponents where the steps of the conversion change: very
+    // small (-4931, and -7397 after its one step), very large (4932), and
+    // the ends of the finite doubles. Reached directly, or through fraction
+    // zeros or integer zeros that the exponent part makes up for, or through
+    // an exponent part with leading zeros; and exponent parts of 20 to 30
+    // digits, which only an exact count of them gets right.
     std::string exponent_near_limit()
     {
-        static const int limits[] = {-4931, -4932, -4951, -4970,  -7397,  -7416,
-                                     4932,  4913,  49320, -49320, 493199, -493199};
-        const int limit = limits[pick(12)];
-        const std::string mantissa = digits(1 + pick(3), true) + (pick(2) ? "." + digits(pick(25)) : "");
-        const int e = limit - 30 + pick(61);
-        std::string s = sign() + mantissa + "e" + std::to_string(e);
-        if (pick(6) == 0)
-            s += digits(1 + pick(5));  // digits past the cap are read and ignored
+        static const int limits[] = {-4931, -4932, -4951, -4970, -7397, -7416, 4932, 4913, 308, -324};
+        const std::string significant = digits(1 + pick(20), true);
+        long long e = limits[pick(10)] - 30 + pick(61);
+        std::string mantissa = significant;
+        switch (pick(4)) {
+        case 0: {
+            const int zeros = pick(6000);
+            mantissa = "0." + std::string(static_cast<std::size_t>(zeros), '0') + significant;
+            e += zeros + static_cast<long long>(significant.size());
+            break;
+        }
+        case 1: {
+            const int zeros = pick(6000);
+            mantissa += std::string(static_cast<std::size_t>(zeros), '0');
+            e -= zeros;
+            break;
+        }
+        default: break;
+        }
+        std::string s = sign() + mantissa + (e < 0 ? "e-" : pick(2) ? "e+" : "e");
+        if (pick(4) == 0)
+            s += std::string(static_cast<std::size_t>(1 + pick(30)), '0');
+        if (pick(8) == 0)
+            s += digits(20 + pick(11), true);
+        else
+            s += std::to_string(e < 0 ? -e : e);
         return s + "\n";
     }
 

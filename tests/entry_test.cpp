@@ -29,6 +29,7 @@
 #include "console/number_reader.h"
 #include "console/stdin_buffer.h"
 #include "entry_reference.h"
+#include "long_entries.h"
 #include "mpfr_extended.h"
 #include "process.h"
 #include "pty_run.h"
@@ -261,9 +262,10 @@ TEST(Entry, EdgeCases)
         // Rounded at every step, so not always the nearest binary64 value.
         {__LINE__, ".76307e-119\n", 0x2733B451DD2BB5F8, good, "\n"},
         {__LINE__, "56.e-261\n", 0x0A1B8D7E32BE6397, good, "\n"},
-        // The exponent part stops growing at 49320: here 1e49320 is what
-        // remains of e493205, and it meets 49320 fraction digits.
-        {__LINE__, "0." + std::string(49319, '0') + "1e493205\n", 0x3FF0000000000000, good, "\n"},
+        // The exponent part and the digits' count add up exactly: this is
+        // 10^443885, and e-493205 would be far below the smallest subnormal.
+        {__LINE__, "0." + std::string(49319, '0') + "1e493205\n", largest, good, "\n"},
+        {__LINE__, "0." + std::string(49319, '0') + "1e-493205\n", 0x0000000000000000, good, "\n"},
         {__LINE__, "1e" + std::string(40, '9') + "\n", largest, good, "\n"},
         {__LINE__, "1e-" + std::string(40, '9') + "\n", 0x0000000000000000, good, "\n"},
         // Mantissas beyond the accumulator's range: digits past it are left
@@ -312,6 +314,53 @@ TEST(Entry, TextModeAcrossBlocks)
     EXPECT_EQ(hex(e.stored), hex(bits_of(ref.value)));
     EXPECT_EQ(e.state, good);
     EXPECT_EQ(escaped(e.unread), "\\n");
+}
+
+// One extraction over a pipe whose writer runs beside the reader, so that
+// the entry may be longer than the pipe holds: the state and what stays
+// unread.
+template <typename T>
+std::pair<ios_base::iostate, std::string> extract_through_pipe(const std::string& bytes, T& v)
+{
+    pipe_input pipe("");
+    std::thread writer([&] {
+        pipe.write(bytes);
+        pipe.close_writer();
+    });
+    console::stdin_buffer buffer(pipe.reader());
+    std::istream in(&buffer);
+    in.imbue(console::entry_locale());
+    in >> v;
+    std::pair<ios_base::iostate, std::string> got{in.rdstate(),
+                                                  std::string(std::istreambuf_iterator<char>(&buffer), {})};
+    writer.join();
+    return got;
+}
+
+// The long entries through a pipe in 512-byte reads, both extractions,
+// each against the reference and, where it is known by hand, its bits.
+TEST(Entry, LongEntriesWithTheirExponents)
+{
+    for (const support::long_entry& r : support::long_entries()) {
+        const std::string input = r.text + "\n";
+        const std::string where = shown(input);
+        const support::entry_outcome want = support::reference_entry(input);
+        ASSERT_FALSE(want.fail) << where;
+        if (r.pinned) {
+            EXPECT_EQ(hex(bits_of(want.value)), hex(r.stored)) << where << ": the reference";
+        }
+
+        double d = double_from_bits(untouched);
+        long double x = 0;
+        const auto got_d = extract_through_pipe(input, d);
+        const auto got_x = extract_through_pipe(input, x);
+        EXPECT_EQ(hex(bits_of(d)), hex(bits_of(want.value))) << where;
+        EXPECT_EQ(hex(x), hex(want.extended)) << where;
+        for (const auto& got : {got_d, got_x}) {
+            EXPECT_EQ(state_name(got.first), state_name(good)) << where;
+            EXPECT_EQ(escaped(got.second), "\\n") << where;
+        }
+    }
 }
 
 // Both extractions over a pipe that holds every byte before the first
@@ -573,7 +622,7 @@ TEST(Entry, ScalingOverflowIsTheRoundedProducts)
     for (const auto& r : rows) {
         std::istringstream in(r.input);
         ftoc::extended x;
-        console::read_extended(in, x);
+        console::extract_extended(in, x);
         EXPECT_EQ(hex_extended(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand)))
             << "row at line " << r.line;
         EXPECT_FALSE(in.fail()) << "row at line " << r.line;

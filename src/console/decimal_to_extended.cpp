@@ -46,7 +46,7 @@ bool product_overflows(ftoc::extended x, ftoc::extended p)
 
 // Steps from an accumulator other than zero and its decimal exponent k to
 // the value, every test before the operation that could overflow.
-ftoc::extended scaled(ftoc::extended x, std::int32_t k)
+ftoc::extended scaled(ftoc::extended x, std::int64_t k)
 {
     const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
 
@@ -62,10 +62,11 @@ ftoc::extended scaled(ftoc::extended x, std::int32_t k)
     // Very large: beyond any finite result, whatever the mantissa.
     if (k > 4932)
         return largest_double;
+    // From here -4931 <= k <= 4932.
     if (k < 0)
-        return x / power_of_ten(-k);
+        return x / power_of_ten(static_cast<std::int32_t>(-k));
     if (k > 0) {
-        const ftoc::extended p = power_of_ten(k);
+        const ftoc::extended p = power_of_ten(static_cast<std::int32_t>(k));
         return product_overflows(x, p) ? largest_double : x * p;
     }
     return x;
@@ -85,15 +86,16 @@ ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
     return ftoc::extended_from_bits(exponent, n);
 }
 
-ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int32_t exponent,
-                                            std::int32_t exponent_part, bool negative)
+ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int64_t exponent,
+                                            std::int64_t exponent_part, bool negative)
 {
-    // The exponent part moves the decimal exponent, which then stays within
-    // ±493200: far beyond any finite result, and never near overflowing.
-    const std::int64_t moved = std::int64_t{exponent} + exponent_part;
-    const std::int32_t k = static_cast<std::int32_t>(moved < -493200  ? -493200
-                                                     : moved > 493200 ? 493200
-                                                                      : moved);
+    // The sum is exact: the exponent part is below 10^18 and the digits'
+    // count far below the rest of the 64-bit range. Held at its ends all
+    // the same, so that not even an absurd count could wrap it.
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t k = exponent_part > 0 && exponent > most - exponent_part    ? most
+                           : exponent_part < 0 && exponent < -most - exponent_part ? -most
+                                                                                   : exponent + exponent_part;
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.

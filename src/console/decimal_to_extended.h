@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "byte_runs.h"
 #include "extended.h"
@@ -50,10 +49,12 @@ public:
     }
 
     // The exponent part: later digits are read but no longer change the
-    // value once it has reached 49320, far beyond any finite result.
+    // value once it has reached 10^17. The digits of an entry shorter than
+    // 10^16 bytes move the decimal exponent by less than 10^16, so it is
+    // then far beyond both ends of the finite results, whatever follows.
     void exponent_digits(const char* first, const char* last)
     {
-        for (; first != last && exponent_part_ < 49320; ++first)
+        for (; first != last && exponent_part_ < exponent_part_limit; ++first)
             exponent_part_ = exponent_part_ * 10 + (*first - '0');
     }
 
@@ -69,14 +70,9 @@ public:
     }
 
 private:
-    // The decimal exponent moved by n, held at the ends of its range.
-    void move_exponent(std::ptrdiff_t n)
-    {
-        const std::int64_t moved = std::int64_t{exponent_} + n;
-        const std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-        const std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-        exponent_ = static_cast<std::int32_t>(moved < lowest ? lowest : moved > highest ? highest : moved);
-    }
+    // The decimal exponent moves by one for each digit at most, so in 64
+    // bits it holds the exact count of any entry that can be typed or piped.
+    void move_exponent(std::ptrdiff_t n) { exponent_ += n; }
 
     bool accumulate(int d)
     {
@@ -110,8 +106,8 @@ private:
     }
 
     static ftoc::extended to_extended(std::uint64_t n);
-    static ftoc::extended convert(ftoc::extended accumulator, std::int32_t exponent,
-                                  std::int32_t exponent_part, bool negative);
+    static ftoc::extended convert(ftoc::extended accumulator, std::int64_t exponent,
+                                  std::int64_t exponent_part, bool negative);
 
     // exact_ × 10 + 9 stays below 2^64.
     static constexpr std::uint64_t exact_limit = 1844674407370955161;
@@ -119,8 +115,12 @@ private:
     enum { exact, rounded, full } stage_ = exact;
     std::uint64_t exact_ = 0;
     ftoc::extended accumulator_ = ftoc::extended(0);
-    std::int32_t exponent_ = 0;       // the decimal exponent, saturating
-    std::int32_t exponent_part_ = 0;  // at most 493199
+    // The exponent part takes a digit while below this, so it stays below
+    // 10^18: exact in 64 bits, with room to add the decimal exponent.
+    static constexpr std::int64_t exponent_part_limit = 100000000000000000;
+
+    std::int64_t exponent_ = 0;       // the decimal exponent of the digits, exact
+    std::int64_t exponent_part_ = 0;  // below 10^18
     bool exponent_negative_ = false;
 };
 

@@ -115,15 +115,14 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
     return in;
 }
 
-std::istream& read_extended(std::istream& in, ftoc::extended& v)
+std::istream& extract_extended(std::istream& in, ftoc::extended& v)
 {
-    // As the standard extractions do: the sentry skips the whitespace and
-    // fails at end of input; the scan's state is added to the stream's.
-    const std::istream::sentry ok(in);
-    if (ok) {
+    // As the stream's own extractions: the sentry flushes the tie and
+    // skips the whitespace, the scan sets the state.
+    const std::istream::sentry ready(in);
+    if (ready) {
         std::ios_base::iostate err = std::ios_base::goodbit;
-        number_reader::read_extended(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), in,
-                                     err, v);
+        number_reader::read_extended(std::istreambuf_iterator<char>(in), {}, in, err, v);
         in.setstate(err);
     }
     return in;

@@ -29,16 +29,17 @@ protected:
                      double& v) const override;
 
 private:
+    friend std::istream& extract_extended(std::istream& in, ftoc::extended& v);
+
     static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
                                    std::ios_base::iostate& err, ftoc::extended& v);
-
-    friend std::istream& read_extended(std::istream& in, ftoc::extended& v);
 };
 
-// The number as the long double extraction reads it, whatever the
-// stream's locale, but stored as the extended value itself: where long
-// double is narrower, the entry's own value before any narrowing.
-std::istream& read_extended(std::istream& in, ftoc::extended& v);
+// The long double extraction without its last step: the extended value
+// itself, whatever the width of long double, with the same stream state
+// and the same characters consumed. For comparing the entry's bits between
+// builds, some of whose long double is narrower than the extended format.
+std::istream& extract_extended(std::istream& in, ftoc::extended& v);
 
 // The locale for reading the entry: the classic one, whose whitespace is
 // HT, LF, VT, FF, CR and space and nothing else, with number_reader for

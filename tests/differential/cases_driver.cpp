@@ -1,22 +1,36 @@
 // Every case of the differential through the shared core: one entry per
 // input line, read as ftoc reads its entry, converted, and shown. Built
-// from the standard library and the core alone, so that every build of
-// ftoc (each processor, the software type, Windows) makes the same
-// program; the outputs of two builds must be equal byte for byte.
+// from the standard library and the core alone, with one small file per
+// platform for the descriptor, so that every build of ftoc (each
+// processor, the software type, Windows) makes the same program; the
+// outputs of two builds must be equal byte for byte.
 //
 //   cases_driver [CASES [OUT]]   (default: standard input and output)
 //
 // Both files are opened in binary mode, so that no text-mode translation
 // of a platform's C library adds or removes a CR. Per case, one line:
 //
-//   STATE USED ENTRY TEMPF CELSIUS ENTRY_TEXT CELSIUS_TEXT
+//   STATE USED ENTRY TEMPF CELSIUS ENTRY_TEXT CELSIUS_TEXT / STATE USED ENTRY TEMPF
+//
+// The fields before the "/" come from the path ftoc itself reads: the case
+// on a real descriptor (case_input.h), stdin_buffer's 512-byte reads in
+// text mode, and the number reader working in the buffer's blocks. Blanks
+// in front of the case put a block boundary before its byte N, where N is
+// the case's number modulo its length plus one, so that boundaries fall
+// everywhere in the cases and in the same places on every run. The fields
+// after it come from an istringstream, the reader's character-at-a-time
+// path. Text mode belongs to the descriptor alone: for a case holding a CR
+// or a 0x1A the two sides differ by design.
 //
 // STATE is "good" or the set bits of fail, eof and bad ("f", "fe", ...) of
-// the double extraction; USED the characters it consumed; ENTRY the
-// extended value of the long double extraction as sign-exponent:significand
-// ("-" on failure); TEMPF and CELSIUS binary64 bit patterns, tempf
-// starting as a quiet NaN as in ftoc's run; then the display texts of the
-// extended entry and of the result.
+// the double extraction; USED the characters it consumed (on the
+// descriptor: those the buffer delivered, less those still unread, less
+// the blanks in front); ENTRY the extended value of the extraction into
+// the extended type as sign-exponent:significand ("-" on failure), its
+// bits taken directly, never through a long double, which may be
+// narrower; TEMPF and CELSIUS binary64 bit patterns, tempf starting as a
+// quiet NaN as in ftoc's run; then the display texts of the extended entry
+// and of the result.
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -25,9 +39,11 @@
 #include <string>
 
 #include "bit_copy.h"
+#include "case_input.h"
 #include "celsius.h"
 #include "console/number_reader.h"
 #include "console/number_writer.h"
+#include "console/stdin_buffer.h"
 #include "extended.h"
 #include "fp_environment.h"
 
@@ -60,54 +76,138 @@ void put_state(std::string& out, std::ios_base::iostate state)
         out += 'b';
 }
 
-void run_case(const std::string& entry, const std::locale& locale, std::string& out)
+struct outcome {
+    std::ios_base::iostate state;
+    long long used;
+    bool read;  // the extended extraction succeeded
+    ftoc::extended entry;
+    double tempf;
+};
+
+// The characters a stdin_buffer delivers from these bytes: those before the
+// first 0x1A, less every CR.
+long long text_length(const std::string& bytes)
+{
+    long long n = 0;
+    for (const char c : bytes) {
+        if (c == '\x1a')
+            break;
+        n += c != '\r';
+    }
+    return n;
+}
+
+// One extraction from the case's descriptor; false when there is none.
+// Afterwards `unread`, if given, holds what the buffer still delivers:
+// stdin_buffer does not seek, so what it used is counted from that.
+template <typename Extract>
+bool from_descriptor(case_input& input, const std::locale& locale, Extract extract, long long* unread)
+{
+    const int fd = input.open();
+    if (fd < 0)
+        return false;
+    console::stdin_buffer buffer(fd);
+    std::istream in(&buffer);
+    in.imbue(locale);
+    extract(in);
+    if (unread != nullptr)
+        for (*unread = 0; buffer.sbumpc() != std::char_traits<char>::eof();)
+            ++*unread;
+    return true;
+}
+
+bool through_descriptor(const std::string& entry, long index, const std::locale& locale, outcome& out)
+{
+    const std::size_t boundary = static_cast<std::size_t>(index) % (entry.size() + 1);
+    const std::size_t block = console::stdin_buffer::block_size;
+    const std::size_t padding = (block - boundary % block) % block;
+    const std::string bytes = std::string(padding, ' ') + entry;
+    case_input input(bytes);
+
+    long long unread = 0;
+    out.tempf = std::numeric_limits<double>::quiet_NaN();
+    const auto narrow = [&](std::istream& in) {
+        in >> out.tempf;
+        out.state = in.rdstate();
+    };
+    if (!from_descriptor(input, locale, narrow, &unread))
+        return false;
+    out.used = text_length(bytes) - unread - static_cast<long long>(padding);
+    const auto wide = [&](std::istream& in) { out.read = !console::extract_extended(in, out.entry).fail(); };
+    return from_descriptor(input, locale, wide, nullptr);
+}
+
+void through_string(const std::string& entry, const std::locale& locale, outcome& out)
 {
     std::istringstream in(entry);
     in.imbue(locale);
-    double tempf = std::numeric_limits<double>::quiet_NaN();
-    in >> tempf;
-    const std::ios_base::iostate state = in.rdstate();
-    const auto used = in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    const double tempc = celsius(tempf);
+    out.tempf = std::numeric_limits<double>::quiet_NaN();
+    in >> out.tempf;
+    out.state = in.rdstate();
+    out.used = static_cast<long long>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
 
     std::istringstream wide_in(entry);
     wide_in.imbue(locale);
-    long double wide = 0;
-    wide_in >> wide;
-    const bool wide_read = !wide_in.fail();
-    const ftoc::extended x = ftoc::from_long_double(wide);
+    out.read = !console::extract_extended(wide_in, out.entry).fail();
+}
 
-    put_state(out, state);
-    out += ' ';
-    out += std::to_string(static_cast<long long>(used));
-    out += ' ';
-    if (wide_read) {
-        put_hex(out, ftoc::sign_exponent_of(x), 4);
+void put_entry(std::string& out, const outcome& o)
+{
+    if (o.read) {
+        put_hex(out, ftoc::sign_exponent_of(o.entry), 4);
         out += ':';
-        put_hex(out, ftoc::significand_of(x), 16);
+        put_hex(out, ftoc::significand_of(o.entry), 16);
     } else {
         out += '-';
     }
+}
+
+bool run_case(const std::string& entry, long index, const std::locale& locale, std::string& out)
+{
+    outcome file{}, string{};
+    if (!through_descriptor(entry, index, locale, file))
+        return false;
+    through_string(entry, locale, string);
+    const double tempc = celsius(file.tempf);
+
+    put_state(out, file.state);
     out += ' ';
-    put_hex(out, ftoc::bits_of(tempf), 16);
+    out += std::to_string(file.used);
+    out += ' ';
+    put_entry(out, file);
+    out += ' ';
+    put_hex(out, ftoc::bits_of(file.tempf), 16);
     out += ' ';
     put_hex(out, ftoc::bits_of(tempc), 16);
     out += ' ';
-    if (wide_read)
-        put_text(out, x);
+    if (file.read)
+        put_text(out, file.entry);
     else
         out += '-';
     out += ' ';
     put_text(out, ftoc::extended(tempc));
+
+    out += " / ";
+    put_state(out, string.state);
+    out += ' ';
+    out += std::to_string(string.used);
+    out += ' ';
+    put_entry(out, string);
+    out += ' ';
+    put_hex(out, ftoc::bits_of(string.tempf), 16);
     out += '\n';
+    return true;
 }
 
 int run(std::istream& cases, std::ostream& results)
 {
     const std::locale locale = console::entry_locale();
     std::string entry, out;
-    while (std::getline(cases, entry)) {
-        run_case(entry, locale, out);
+    for (long index = 0; std::getline(cases, entry); ++index) {
+        if (!run_case(entry, index, locale, out)) {
+            std::cerr << "cases_driver: no descriptor for case " << index + 1 << '\n';
+            return 1;
+        }
         if (out.size() >= 1 << 16) {
             results.write(out.data(), static_cast<std::streamsize>(out.size()));
             out.clear();

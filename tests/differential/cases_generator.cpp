@@ -5,8 +5,9 @@
 // exponents, binary64 values printed in many ways, the midpoints between
 // neighbouring doubles that an extended rounding followed by a binary64
 // one can miss, binary64's and the extended format's limits and
-// subnormals, very long digit strings, and malformed entries. No case
-// holds a LF; CR and the other whitespace occur.
+// subnormals, very long digit strings, and malformed entries. The entry
+// tests' long entries, of up to a million digits, follow the fixed list. No
+// case holds a LF; CR and the other whitespace occur.
 //
 //   cases_generator [COUNT] > cases
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "bit_copy.h"
+#include "long_entries.h"
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "the midpoints between doubles are printed through a long double of 64 bits or more");
@@ -287,6 +289,12 @@ int main(int argc, char** argv)
         if (written++ == count)
             return 0;
         std::printf("%s\n", c);
+    }
+    for (const support::long_entry& e : support::long_entries()) {
+        if (written++ == count)
+            return 0;
+        std::fwrite(e.text.data(), 1, e.text.size(), stdout);
+        std::fputc('\n', stdout);
     }
     random_bits r(0x66746F63);
     for (; written < count; ++written) {
