@@ -368,12 +368,20 @@ private:
 
 }  // namespace
 
-TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
+// The entries in shards that run side by side: every shard makes the
+// whole sequence and checks its own share, every shards-th entry.
+constexpr int shards = 8;
+
+class EntryDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
 {
     entries gen(20261222);
     int mismatches = 0;
     for (int i = 0; i < 100000 && mismatches < 10; ++i) {
         const std::string text = gen.next();
+        if (i % shards != GetParam())
+            continue;
         const result got = run_entry(text);
         const support::entry_outcome want = support::reference_entry(text);
 
@@ -401,3 +409,5 @@ TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, EntryDifferential, ::testing::Range(0, shards));
