@@ -368,20 +368,17 @@ private:
 
 }  // namespace
 
-// The entries in shards that run side by side: every shard makes the
-// whole sequence and checks its own share, every shards-th entry.
+// The entries in shards that run side by side, each its own sequence.
 constexpr int shards = 8;
 
 class EntryDifferential : public ::testing::TestWithParam<int> {};
 
 TEST_P(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
 {
-    entries gen(20261222);
+    entries gen(20261222 + static_cast<std::uint64_t>(GetParam()));
     int mismatches = 0;
-    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+    for (int i = 0; i < 100000 / shards && mismatches < 10; ++i) {
         const std::string text = gen.next();
-        if (i % shards != GetParam())
-            continue;
         const result got = run_entry(text);
         const support::entry_outcome want = support::reference_entry(text);
 
