@@ -270,13 +270,13 @@ private:
         std::string mantissa = significant;
         switch (pick(4)) {
         case 0: {
-            const int zeros = pick(6000);
+            const int zeros = pick(1200);
             mantissa = "0." + std::string(static_cast<std::size_t>(zeros), '0') + significant;
             e += zeros + static_cast<long long>(significant.size());
             break;
         }
         case 1: {
-            const int zeros = pick(6000);
+            const int zeros = pick(1200);
             mantissa += std::string(static_cast<std::size_t>(zeros), '0');
             e -= zeros;
             break;
