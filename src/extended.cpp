@@ -25,7 +25,71 @@ extended from_long_double(long double v)
     return extended::from_bits(x87_sign_exponent(v), x87_significand(v));
 }
 
+#elif defined(FTOC_LONG_DOUBLE_IS_BINARY64)
+
+// Narrowing is the software type's own rounding to binary64: once, to
+// nearest-even, subnormals included, and beyond the range infinity
+// without a floating-point exception. Widening is exact.
+long double to_long_double(extended x)
+{
+    return static_cast<double>(x);
+}
+
+extended from_long_double(long double v)
+{
+    return extended(static_cast<double>(v));
+}
+
+#elif defined(FTOC_LONG_DOUBLE_IS_DOUBLE_DOUBLE)
+
+// A pair of doubles, the high one first in memory on either byte order:
+// the value is their sum, and the high one is that sum rounded to binary64.
+struct double_pair {
+    double high, low;
+};
+static_assert(sizeof(double_pair) == sizeof(long double), "long double is two doubles");
+
+// Sixty-four bits always fit in a pair, so narrowing is exact but at the
+// bottom of the range, where both parts are multiples of binary64's
+// smallest subnormal: there it rounds x once, to nearest-even, to such a
+// multiple. Where the high part overflows (from the largest double plus
+// half its last unit) the result is infinity, without a floating-point
+// exception.
+long double to_long_double(extended x)
+{
+    // x rounded to binary64, then the rest, exact but where it is
+    // subnormal: rounded there, the two stand for x on the pair's grid.
+    double high = static_cast<double>(x);
+    double low = 0;
+    if (std::isfinite(high)) {
+        low = static_cast<double>(x - extended(high));
+        if (low != 0) {
+            // Two roundings can leave a tie with the high part odd; the
+            // pair's form has the high part the sum rounded, to even. The
+            // exact sum of two doubles, the larger first.
+            const double sum = high + low;
+            low -= sum - high;
+            high = sum;
+        }
+        if (low == 0)
+            low = 0;  // +0, as the compiler's own conversions give it
+    }
+    return bit_copy<long double>(double_pair{high, low});
+}
+
+// The sum of the two parts, rounded once to 64 bits by the software type.
+extended from_long_double(long double v)
+{
+    const double_pair parts = bit_copy<double_pair>(v);
+    if (!std::isfinite(parts.high) || parts.low == 0)  // a sum would lose the sign of -0
+        return extended(parts.high);
+    return extended(parts.high) + extended(parts.low);
+}
+
 #else
+
+static_assert(long_double_holds_extended,
+              "long double is a format this file does not know: its narrowing must be written for it");
 
 long double to_long_double(extended x)
 {

@@ -12,6 +12,14 @@
 #if __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
 #define FTOC_LONG_DOUBLE_IS_X87 1
 #endif
+// Where long double is narrower than this format: binary64 (32-bit ARM,
+// and Microsoft's compiler, which names no long double digits), or a pair
+// of doubles (POWER's default).
+#if defined(_MSC_VER) || __LDBL_MANT_DIG__ == 53
+#define FTOC_LONG_DOUBLE_IS_BINARY64 1
+#elif __LDBL_MANT_DIG__ == 106
+#define FTOC_LONG_DOUBLE_IS_DOUBLE_DOUBLE 1
+#endif
 
 namespace ftoc {
 namespace layout {

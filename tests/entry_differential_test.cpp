@@ -31,20 +31,30 @@ struct result {
     bool fail, eof;
     std::size_t consumed;
     std::uint64_t value;   // the double extraction's bits
-    long double extended;  // the long double extraction's value
+    long double wide;      // the long double extraction's value
+    std::string extended;  // the entry's own extended value, unnarrowed
     bool agree;            // both extractions left the same state and position
     bool untouched;        // after a failure, neither destination was written
     int flags;             // overflow, division by zero, invalid raised
 };
 
-// A long double holding an extended value, in the 80-bit layout; exact
-// wherever long double is at least as wide as the extended format.
+std::string hex(std::uint16_t sign_exponent, std::uint64_t significand)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, sign_exponent, significand);
+    return text;
+}
+
+std::string hex_extended(ftoc::extended e)
+{
+    return hex(ftoc::sign_exponent_of(e), ftoc::significand_of(e));
+}
+
+// A long double in the extended layout: exact wherever long double is at
+// least as wide as the extended format, and exact from narrower formats.
 std::string hex(long double x)
 {
-    const ftoc::extended e = ftoc::from_long_double(x);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(e), ftoc::significand_of(e));
-    return text;
+    return hex_extended(ftoc::from_long_double(x));
 }
 
 std::string hex(std::uint64_t u)
@@ -55,11 +65,22 @@ std::string hex(std::uint64_t u)
 }
 
 template <typename T>
+void read(std::istream& in, T& v)
+{
+    in >> v;
+}
+
+void read(std::istream& in, ftoc::extended& v)
+{
+    console::extract_extended(in, v);
+}
+
+template <typename T>
 std::size_t extract(const std::string& text, T& v, std::ios_base::iostate& state)
 {
     std::istringstream in(text);
     in.imbue(console::entry_locale());
-    in >> v;
+    read(in, v);
     state = in.rdstate();
     return static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
 }
@@ -70,12 +91,15 @@ result run_entry(const std::string& text)
     // NaNs, which no entry stores, to see a failure leave them untouched.
     const double unset = std::numeric_limits<double>::quiet_NaN();
     const long double unset_x = std::numeric_limits<long double>::quiet_NaN();
+    const ftoc::extended unset_e = ftoc::from_long_double(unset_x);
     double d = unset;
     long double x = unset_x;
+    ftoc::extended e = unset_e;
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::ios_base::iostate ds, xs;
+    std::ios_base::iostate ds, xs, es;
     const std::size_t consumed = extract(text, d, ds);
     const std::size_t consumed_x = extract(text, x, xs);
+    const std::size_t consumed_e = extract(text, e, es);
     const int flags = std::fetestexcept(watched);
     const bool fail = (ds & std::ios_base::failbit) != 0;
     return {fail,
@@ -83,8 +107,10 @@ result run_entry(const std::string& text)
             consumed,
             bits_of(d),
             x,
-            ds == xs && consumed == consumed_x,
-            !fail || (bits_of(d) == bits_of(unset) && hex(x) == hex(unset_x)),
+            hex_extended(e),
+            ds == xs && ds == es && consumed == consumed_x && consumed == consumed_e,
+            !fail || (bits_of(d) == bits_of(unset) && hex(x) == hex(unset_x) &&
+                      hex_extended(e) == hex_extended(unset_e)),
             flags};
 }
 
@@ -157,14 +183,6 @@ private:
         return s + std::to_string(e < 0 ? -e : e);
     }
 
-    // Decimal text of x with `precision` digits after the point.
-    static std::string scientific(long double x, int precision)
-    {
-        char text[128];
-        std::snprintf(text, sizeof text, "%.*Le", precision, x);
-        return text;
-    }
-
     std::string plain()
     {
         std::string s =
@@ -193,8 +211,15 @@ private:
         do {
             d = ftoc::double_from_bits(rng_() & 0x7FFFFFFFFFFFFFFF);
         } while (!std::isfinite(d) || d == std::numeric_limits<double>::max());
-        const long double mid = (static_cast<long double>(d) + std::nextafter(d, INFINITY)) / 2;
-        std::string s = scientific(mid, 14 + pick(30));
+        // In MPFR, so that every build makes the same entries.
+        mpfr_t mid;
+        mpfr_init2(mid, 54);
+        mpfr_set_d(mid, d, MPFR_RNDN);
+        mpfr_nextabove(mid);  // one more bit: halfway to the next double
+        char text[128];
+        mpfr_snprintf(text, sizeof text, "%.*Re", 14 + pick(30), mid);
+        mpfr_clear(mid);
+        std::string s = text;
         nudge_last_digit(s);
         return sign() + s + suffix();
     }
@@ -203,16 +228,15 @@ private:
     // decide the roundings inside the accumulator.
     std::string near_extended_halfway()
     {
+        // A normal extended value, 1.f x 2^k, built in MPFR so that every
+        // build makes the same entries.
         support::extended_range range;
-        long double x;
-        do {
-            const int e = pick(3) == 0 ? -4940 + pick(9870) : -330 + pick(660);
-            x = std::ldexp(1.0L + static_cast<long double>(rng_() >> 1) / 0x1p63L,
-                           static_cast<int>(e * 3.3219));
-        } while (!std::isfinite(x) || x == 0);
+        const int e = pick(3) == 0 ? -4940 + pick(9870) : -330 + pick(660);
+        const std::uint64_t significand = (std::uint64_t{1} << 63) | (rng_() >> 1);
         mpfr_t m;
         mpfr_init2(m, support::extended_precision + 2);
-        mpfr_set_ld(m, x, MPFR_RNDN);
+        mpfr_set_uj(m, significand, MPFR_RNDN);
+        mpfr_mul_2si(m, m, static_cast<int>(e * 3.3219) - 63, MPFR_RNDN);
         mpfr_nextabove(m);  // two quarters of a unit at 2 more bits: halfway
         mpfr_nextabove(m);  // to the next extended value
         char text[128];
@@ -344,11 +368,16 @@ private:
 
 }  // namespace
 
-TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
+// The entries in shards that run side by side, each its own sequence.
+constexpr int shards = 8;
+
+class EntryDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
 {
-    entries gen(20261222);
+    entries gen(20261222 + static_cast<std::uint64_t>(GetParam()));
     int mismatches = 0;
-    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+    for (int i = 0; i < 100000 / shards && mismatches < 10; ++i) {
         const std::string text = gen.next();
         const result got = run_entry(text);
         const support::entry_outcome want = support::reference_entry(text);
@@ -357,17 +386,25 @@ TEST(EntryDifferential, AgreesWithReferenceOnGeneratedEntries)
             text.size() <= 100 ? text
                                : text.substr(0, 80) + "... (" + std::to_string(text.size()) + " bytes)");
         bool same = got.fail == want.fail && got.eof == want.eof && got.consumed == want.consumed;
+        // The long double extraction is the extended value rounded to
+        // long double, as MPFR rounds it; where long double is narrower
+        // it differs from the extended value itself.
+        const std::string want_extended = hex(want.sign_exponent, want.significand);
         if (!want.fail)
-            same = same && got.value == bits_of(want.value) && hex(got.extended) == hex(want.extended);
+            same = same && got.value == bits_of(want.value) && got.extended == want_extended &&
+                   hex(got.wide) == hex(want.extended);
         same = same && got.agree && got.untouched && got.flags == 0;
         if (!same) {
             ++mismatches;
             ADD_FAILURE() << "entry " << i << ": " << shown << "\n  got  fail " << got.fail << " eof "
                           << got.eof << " consumed " << got.consumed << " double " << hex(got.value)
-                          << " extended " << hex(got.extended) << " agree " << got.agree << " untouched "
-                          << got.untouched << " flags " << got.flags << "\n  want fail " << want.fail
-                          << " eof " << want.eof << " consumed " << want.consumed << " double "
-                          << hex(bits_of(want.value)) << " extended " << hex(want.extended);
+                          << " extended " << got.extended << " long double " << hex(got.wide) << " agree "
+                          << got.agree << " untouched " << got.untouched << " flags " << got.flags
+                          << "\n  want fail " << want.fail << " eof " << want.eof << " consumed "
+                          << want.consumed << " double " << hex(bits_of(want.value)) << " extended "
+                          << want_extended << " long double " << hex(want.extended);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, EntryDifferential, ::testing::Range(0, shards));

@@ -596,7 +596,7 @@ TEST(Entry, WhitespaceIsSixBytes)
 // The product test before the scaling overflows exactly where the rounded
 // product would: a product just above the largest finite value that
 // rounds down to it is kept; one that would round up to infinity gives the
-// largest finite double instead. The long double extraction shows which.
+// largest finite double instead. The extended value itself shows which.
 TEST(Entry, ScalingOverflowIsTheRoundedProducts)
 {
     const std::uint16_t top = 0x7FFE;
@@ -621,10 +621,9 @@ TEST(Entry, ScalingOverflowIsTheRoundedProducts)
     };
     for (const auto& r : rows) {
         std::istringstream in(r.input);
-        in.imbue(console::entry_locale());
-        long double x = 0;
-        in >> x;
-        EXPECT_EQ(hex(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand)))
+        ftoc::extended x;
+        console::extract_extended(in, x);
+        EXPECT_EQ(hex_extended(x), hex_extended(ftoc::extended_from_bits(r.sign_exponent, r.significand)))
             << "row at line " << r.line;
         EXPECT_FALSE(in.fail()) << "row at line " << r.line;
     }
@@ -639,7 +638,8 @@ TEST(Entry, TenToMinus2466IsNearest)
     mpfr_init2(x, support::extended_precision);
     mpfr_set_ui(x, 10, MPFR_RNDN);
     mpfr_pow_si(x, x, -2466, MPFR_RNDN);
-    const long double nearest = mpfr_get_ld(x, MPFR_RNDN);
+    const support::extended_fields nearest = support::fields_of(x);
     mpfr_clear(x);
-    EXPECT_EQ(hex_extended(console::ten_to_minus_2466), hex(nearest));
+    EXPECT_EQ(hex_extended(console::ten_to_minus_2466),
+              hex_extended(ftoc::extended_from_bits(nearest.sign_exponent, nearest.significand)));
 }

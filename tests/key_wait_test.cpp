@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -413,7 +414,8 @@ dispositions own_dispositions()
     return d;
 }
 
-// From outside, as the kernel reports them.
+#ifndef FTOC_RUNNER
+// From outside, as the kernel reports them; an emulator's own are of no use.
 dispositions dispositions_of(pid_t pid)
 {
     dispositions d;
@@ -447,6 +449,7 @@ unsigned long long guarded_by_the_wait()
         mask |= 1ULL << (signal - 1);
     return mask;
 }
+#endif
 
 // The child's report, whole: a short or failed write to the terminal ends
 // it with a status of its own instead of showing as a code gone missing.
@@ -490,7 +493,7 @@ TEST(Getch, OnATerminal)
         ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
         const dispositions before = own_dispositions();
-        for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
             say(std::to_string(getch()) + ";");
             const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)

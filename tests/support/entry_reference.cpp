@@ -4,6 +4,7 @@
 // the decimal exponent exactly, however many digits they take.
 #include "entry_reference.h"
 
+#include <cstdint>
 #include <gmp.h>
 #include <limits>
 #include <mpfr.h>
@@ -38,6 +39,28 @@ public:
 private:
     mpfr_exp_t emin_, emax_;
 };
+
+// The format's fields of x, a finite value of it: the sign and the
+// biased exponent, 1 for the smallest normal exponent (2^-16382) and 0
+// for the subnormals below it, then the significand, its integer bit on
+// top.
+void set_fields(entry_outcome& out, mpfr_srcptr x)
+{
+    out.sign_exponent = mpfr_signbit(x) ? 0x8000 : 0;
+    out.significand = 0;
+    if (mpfr_zero_p(x))
+        return;
+    const mpfr_exp_t smallest_normal = lowest_exponent + precision - 2;
+    const mpfr_exp_t top = mpfr_get_exp(x) - 1 > smallest_normal ? mpfr_get_exp(x) - 1 : smallest_normal;
+    mpfr_t s;
+    mpfr_init2(s, precision);
+    mpfr_abs(s, x, MPFR_RNDN);
+    mpfr_mul_2si(s, s, precision - 1 - top, MPFR_RNDN);  // exact: an integer below 2^64
+    out.significand = mpfr_get_uj(s, MPFR_RNDN);
+    mpfr_clear(s);
+    if (out.significand >> (precision - 1) != 0)
+        out.sign_exponent |= static_cast<std::uint16_t>(top - smallest_normal + 1);
+}
 
 // One MPFR number at the format's precision.
 class number {
@@ -226,6 +249,7 @@ entry_outcome reference_entry(std::string_view s)
     if (negative)
         mpfr_neg(x, x, MPFR_RNDN);
     out.extended = mpfr_get_ld(x, MPFR_RNDN);
+    set_fields(out, x);
 
     // Narrowing.
     if (mpfr_cmp_d(x, largest) > 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,10 @@ struct entry_outcome {
     bool eof = false;
     std::size_t consumed = 0;  // bytes the extraction took, whitespace included
     long double extended = 0;  // on success: what the long double extraction stores
-    double value = 0;          // on success: what the double extraction stores
+    // On success: the entry's extended value itself, in the layout's fields.
+    std::uint16_t sign_exponent = 0;
+    std::uint64_t significand = 0;
+    double value = 0;  // on success: what the double extraction stores
 };
 
 // `text` as it reaches the scan; its end is the end of input.
