@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
 
 using support::escaped;
+using support::killed_by;
 using support::pty_run;
 using support::temp_file;
 
@@ -220,15 +222,6 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                     ::close(reader);
             }
 }
-
-namespace {
-
-bool killed_by(int status, int signal)
-{
-    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
-}
-
-}  // namespace
 
 // Ended by a signal at the key wait, the run still writes out the text it
 // holds for a file or a pipe, after the terminal's mode is back, and then

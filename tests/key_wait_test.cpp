@@ -20,51 +20,27 @@
 #include "console/getch.h"
 #include "console/key_channel.h"
 #include "console/key_decoder.h"
+#include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
 
 using support::escaped;
+using support::exited;
+using support::killed_by;
 using support::mode_difference;
+using support::now_ms;
 using support::pty_run;
+using support::raw_from;
+using support::reach_key_wait;
+using support::say;
+using support::second_label;
 
 namespace {
-
-const char second_label[] = "Temperatura em celsius:";
-
-// The mode the key wait must set: exactly these changes to the mode found.
-termios raw_from(termios t)
-{
-    t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return t;
-}
-
-// Types the entry and waits until the key wait has begun, checking the mode
-// it set.
-void reach_key_wait(pty_run& run, const termios& before, const char* entry = "98.6\r")
-{
-    run.type(entry);
-    ASSERT_TRUE(run.wait_for_output(second_label)) << escaped(run.screen());
-    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
-    EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
-}
 
 std::string after_label(const pty_run& run)
 {
     const auto at = run.screen().find(second_label);
     return at == std::string::npos ? "" : run.screen().substr(at + sizeof second_label - 1);
-}
-
-bool exited(int status)
-{
-    return status != -1 && WIFEXITED(status);
-}
-
-bool killed_by(int status, int signal)
-{
-    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
 // A signal ignored in this process while a run starts, as nohup does.
@@ -173,11 +149,6 @@ TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
 #ifdef FTOC_RUNNER
     GTEST_SKIP() << "an emulated run is too slow to hold a pause of a few milliseconds";
 #else
-    const auto now_ms = [] {
-        timespec t;
-        ::clock_gettime(CLOCK_MONOTONIC, &t);
-        return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-    };
     // A busy machine may hold this side back for longer than the Esc wait;
     // such a try shows nothing either way and is made again.
     const long long longest_gap_ms = console::escape_wait_ms * 3 / 5;
@@ -451,20 +422,6 @@ unsigned long long guarded_by_the_wait()
 }
 #endif
 
-// The child's report, whole: a short or failed write to the terminal ends
-// it with a status of its own instead of showing as a code gone missing.
-void say(const std::string& text)
-{
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(1, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            std::_Exit(125);
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 }  // namespace
 
 // getch itself on a terminal whose user has set input translation that
@@ -494,13 +451,13 @@ TEST(Getch, OnATerminal)
         console::open_key_channel();
         const dispositions before = own_dispositions();
         for (std::size_t i = 0; i < std::size(steps); ++i) {
-            say(std::to_string(getch()) + ";");
+            say(1, std::to_string(getch()) + ";");
             const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)
-                say("the signals changed;");
+                say(1, "the signals changed;");
         }
         console::close_key_channel();
-        say(std::to_string(getch()) + "|");
+        say(1, std::to_string(getch()) + "|");
         return 0;
     };
     pty_run run(child);

@@ -16,52 +16,21 @@
 #include "console/getch.h"
 #include "console/key_channel.h"
 #include "console/key_decoder.h"
+#include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
 
 using support::escaped;
+using support::exited;
 using support::mode_difference;
+using support::now_ms;
 using support::pty_run;
+using support::raw_from;
+using support::reach_key_wait;
+using support::say;
+using support::second_label;
 
 namespace {
-
-const char second_label[] = "Temperatura em celsius:";
-
-// The mode the key wait must set: exactly these changes to the mode found.
-termios raw_from(termios t)
-{
-    t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return t;
-}
-
-void reach_key_wait(pty_run& run, const termios& before)
-{
-    run.type("98.6\r");
-    ASSERT_TRUE(run.wait_for_output(second_label)) << escaped(run.screen());
-    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
-    EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
-}
-
-bool exited(int status)
-{
-    return status != -1 && WIFEXITED(status);
-}
-
-long long now_ms()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
-void say(int fd, const std::string& text)
-{
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        ::_exit(122);
-}
 
 // What a child wrote to `fd` until it closed it; "timeout" if it did not
 // within timeout_ms.

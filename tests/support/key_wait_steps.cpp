@@ -1,0 +1,60 @@
+#include "key_wait_steps.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "process.h"
+
+namespace support {
+
+termios raw_from(termios t)
+{
+    t.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    t.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+void reach_key_wait(pty_run& run, const termios& before, const char* entry)
+{
+    run.type(entry);
+    ASSERT_TRUE(run.wait_for_output(second_label)) << escaped(run.screen());
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
+}
+
+bool exited(int status)
+{
+    return status != -1 && WIFEXITED(status);
+}
+
+bool killed_by(int status, int signal)
+{
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+long long now_ms()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+void say(int fd, const std::string& text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            std::_Exit(125);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace support

@@ -1,0 +1,34 @@
+// Steps and checks that the terminal tests of the key wait share: the mode
+// the wait must set, reaching the wait in a whole run, how a child ended,
+// and a child's report written whole.
+#pragma once
+
+#include <string>
+#include <termios.h>
+
+#include "pty_run.h"
+
+namespace support {
+
+// The start of the second label, which the run writes before the wait.
+inline constexpr char second_label[] = "Temperatura em celsius:";
+
+// The mode the key wait must set: exactly these changes to the mode found.
+termios raw_from(termios t);
+
+// Types the entry and waits until the key wait has begun, checking the mode
+// it set against the mode the run found.
+void reach_key_wait(pty_run& run, const termios& before, const char* entry = "98.6\r");
+
+// How a child ended, from its waitpid status (-1 when it was not reaped).
+bool exited(int status);
+bool killed_by(int status, int signal);
+
+// Milliseconds of the monotonic clock.
+long long now_ms();
+
+// A child's report, whole, on fd: a short or failed write ends the child
+// with status 125 instead of showing as a report gone missing.
+void say(int fd, const std::string& text);
+
+}  // namespace support
