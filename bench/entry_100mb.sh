@@ -9,7 +9,8 @@
 #               of its range after some 4933 digits and the rest only count
 #               ten
 #   fraction    "0." and then zeros and a final 1: the accumulator stays
-#               zero and every digit is a multiply-add
+#               zero, so the zeros of each block are passed over whole,
+#               eight bytes a step, and only move the decimal exponent
 #   whitespace  spaces, tabs and line feeds, then 98.6: all of it skipped
 #               before the number
 # The pairs alternate so that a change in the machine's load falls on both

@@ -4,6 +4,7 @@
 #include "celsius.h"
 #include "console/getch.h"
 
+// The streams' rules and the key channel are set up before main (startup.cpp).
 int main()
 {
     // A quiet NaN, not 0: a failed entry must not pass for the result of 0 °F.

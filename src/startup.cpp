@@ -8,8 +8,8 @@
 
 namespace {
 
-struct run {
-    run()
+struct setup_and_end_of_run {
+    setup_and_end_of_run()
     {
         set_fp_environment();
         console::open_key_channel();
@@ -20,7 +20,7 @@ struct run {
     // channel closes. Output that could not all be written ends the run
     // with 2, whatever the entry gave: a script must not take a lost result
     // for a result.
-    ~run()
+    ~setup_and_end_of_run()
     {
         const bool written = console::finish_streams();
         console::close_key_channel();
@@ -29,6 +29,7 @@ struct run {
     }
 };
 
-const run the_run;
+// Built before main, destroyed after it returns.
+const setup_and_end_of_run around_main;
 
 }  // namespace

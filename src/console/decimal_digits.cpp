@@ -8,9 +8,9 @@ namespace {
 // the largest is the smallest 80-bit subnormal's 64-bit significand times
 // 10^4958 (scaling 2^-16445 to six digits, with two steps of slack in the
 // exponent estimate), under 16 540 bits. It lives on the stack: no heap.
-class big {
+class fixed_size_big_unsigned {
 public:
-    explicit big(std::uint64_t value)
+    explicit fixed_size_big_unsigned(std::uint64_t value)
     {
         while (value != 0) {
             limbs_[size_++] = static_cast<std::uint32_t>(value);
@@ -19,12 +19,12 @@ public:
     }
 
     // Copies the limbs in use only.
-    big(const big& other) : size_(other.size_)
+    fixed_size_big_unsigned(const fixed_size_big_unsigned& other) : size_(other.size_)
     {
         for (int i = 0; i < size_; ++i)
             limbs_[i] = other.limbs_[i];
     }
-    big& operator=(const big&) = delete;
+    fixed_size_big_unsigned& operator=(const fixed_size_big_unsigned&) = delete;
 
     void multiply(std::uint32_t factor)
     {
@@ -73,7 +73,7 @@ public:
     }
 
     // Only for a smaller or equal value.
-    void subtract(const big& other)
+    void subtract(const fixed_size_big_unsigned& other)
     {
         std::uint64_t borrow = 0;
         for (int i = 0; i < size_; ++i) {
@@ -85,7 +85,7 @@ public:
         trim();
     }
 
-    friend int compare(const big& a, const big& b)
+    friend int compare(const fixed_size_big_unsigned& a, const fixed_size_big_unsigned& b)
     {
         if (a.size_ != b.size_)
             return a.size_ < b.size_ ? -1 : 1;
@@ -124,7 +124,8 @@ int bit_length(std::uint64_t v)
     return n;
 }
 
-struct scaled {
+// m × 10^(5 − x) as its integer part and where the rest stands.
+struct integer_part_and_rest {
     std::uint32_t whole;  // floor(m × 10^(5 − x))
     int half;             // the rest against one half: -1 below, 0 a tie, 1 above
 };
@@ -132,10 +133,10 @@ struct scaled {
 // m × 10^(5 − x) as the exact fraction num / den, then its integer part by
 // binary long division. The caller keeps x within two of the true decimal
 // exponent, so the integer part stays below 10^8 < 2^32.
-scaled scale(std::uint64_t significand, int binary_exponent, int x)
+integer_part_and_rest scale(std::uint64_t significand, int binary_exponent, int x)
 {
-    big num(significand);
-    big den(1);
+    fixed_size_big_unsigned num(significand);
+    fixed_size_big_unsigned den(1);
     if (binary_exponent >= 0)
         num.shift_left(binary_exponent);
     else
@@ -146,7 +147,7 @@ scaled scale(std::uint64_t significand, int binary_exponent, int x)
         den.multiply_by_power_of_ten(x - 5);
 
     std::uint32_t whole = 0;
-    big step = den;
+    fixed_size_big_unsigned step = den;
     step.shift_left(31);
     for (int bit = 31; bit >= 0; --bit) {
         if (compare(num, step) >= 0) {
@@ -168,7 +169,7 @@ six_digits round_to_six_digits(std::uint64_t significand, int binary_exponent)
     // integer part of the scaled value tells which one holds.
     const int b = binary_exponent + bit_length(significand);
     int x = estimate_log10_of_power_of_two(b - 1);
-    scaled s = scale(significand, binary_exponent, x);
+    integer_part_and_rest s = scale(significand, binary_exponent, x);
     while (s.whole >= 1000000 || s.whole < 100000) {
         x += s.whole >= 1000000 ? 1 : -1;
         s = scale(significand, binary_exponent, x);

@@ -10,12 +10,22 @@ const ftoc::extended ten_to_minus_2466 = ftoc::extended_from_bits(0x1FFF, 0x8B9D
 
 namespace {
 
+// The decimal exponents at the ends of the extended range. 10^4932 is the
+// largest power of ten below the largest finite value (about 1.19e4932);
+// 10^-4931 the smallest one at or above the smallest normal value (about
+// 3.36e-4932).
+constexpr std::int32_t largest_finite_power = 4932;
+constexpr std::int32_t smallest_normal_power = -4931;
+// A very small number first takes one factor 10^-2466 (ten_to_minus_2466),
+// about half way to the smallest normal power.
+constexpr std::int32_t small_number_step = 2466;
+
 const ftoc::extended one = ftoc::extended(1);
 const ftoc::extended ten = ftoc::extended(10);
 
 // 10^m by square-and-multiply, every product rounded. For the m that reach
-// it (at most 4932) neither P nor Q ever leaves the finite range: Q stops
-// at 10^4096.
+// it (at most largest_finite_power) neither P nor Q ever leaves the finite
+// range: Q stops at 10^4096.
 ftoc::extended power_of_ten(std::int32_t m)
 {
     ftoc::extended p = one;
@@ -44,25 +54,25 @@ bool product_overflows(ftoc::extended x, ftoc::extended p)
     return (x * two_to_minus_8192) * (p * two_to_minus_8192) >= one;
 }
 
-// Steps from an accumulator other than zero and its decimal exponent k to
-// the value, every test before the operation that could overflow.
-ftoc::extended scaled(ftoc::extended x, std::int64_t k)
+// x × 10^k, rounded, for an accumulator x other than zero and its decimal
+// exponent k: every test before the operation that could overflow.
+ftoc::extended times_power_of_ten(ftoc::extended x, std::int64_t k)
 {
     const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
 
     // Very small: one factor of 10^-2466 first, so that the power left to
     // divide by stays finite; what is still below 10^-4931 after it is
     // beneath the smallest subnormal.
-    if (k <= -4931) {
+    if (k <= smallest_normal_power) {
         x *= ten_to_minus_2466;
-        k += 2466;
-        if (k < -4931)
+        k += small_number_step;
+        if (k < smallest_normal_power)
             return ftoc::extended(0);
     }
     // Very large: beyond any finite result, whatever the mantissa.
-    if (k > 4932)
+    if (k > largest_finite_power)
         return largest_double;
-    // From here -4931 <= k <= 4932.
+    // From here smallest_normal_power <= k <= largest_finite_power.
     if (k < 0)
         return x / power_of_ten(static_cast<std::int32_t>(-k));
     if (k > 0) {
@@ -99,7 +109,8 @@ ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.
-    const ftoc::extended x = accumulator == ftoc::extended(0) ? accumulator : scaled(accumulator, k);
+    const ftoc::extended x =
+        accumulator == ftoc::extended(0) ? accumulator : times_power_of_ten(accumulator, k);
     return negative ? -x : x;
 }
 

@@ -23,6 +23,35 @@ long write_descriptor(int fd, const char* data, std::size_t size);
 // file, a pipe or another device.
 bool is_console(int fd);
 
+// The entry's line on a terminal or console in line mode. Such an input
+// hands over a line only once it has ended, but no more of it than a read
+// asks for: an entry line longer than one block leaves its rest there,
+// where the key wait, and after the run the shell or whatever reads the
+// console next, would take it for typed keys. stdin_buffer notes where
+// each read of standard input ended; this is called before the key wait.
+// When standard input is in line mode and its last read filled its block
+// without ending the line, it reads and drops the rest of that line,
+// never waiting. A line already ended by the end-of-input key has no rest,
+// and the keys typed after the line stay for the key wait.
+void drop_rest_of_entry_line();
+
+// What each platform tells of standard input for that.
+
+// The bytes that end a line in line mode and are read with it: LF, and on
+// a terminal the extra end-of-line characters it is set to (-1 for none).
+struct line_ends {
+    int extra[2] = {-1, -1};
+    bool has(int byte) const { return byte == '\n' || byte == extra[0] || byte == extra[1]; }
+};
+
+// Whether standard input is a terminal or console in line mode, with the
+// bytes that end its lines.
+bool input_in_line_mode(line_ends& ends);
+
+// One read of standard input in line mode while a line is open: what is
+// there, without waiting; 0 when nothing is.
+int read_input_now(char* buffer, int size);
+
 // Output that a buffer holds for a descriptor until the normal end of the
 // run. A run ended from outside during the key wait writes these bytes out
 // before it ends, so that the result is not lost: the wait's guard copies

@@ -1,5 +1,6 @@
 #include "getch.h"
 
+#include "descriptor_io.h"
 #include "key_channel.h"
 #include "key_table.h"
 

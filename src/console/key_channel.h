@@ -15,11 +15,6 @@ namespace console {
 void open_key_channel();
 void close_key_channel();
 
-// The first step of the wait, console or none: what the entry left of its
-// line in the console's input is dropped, so that it neither ends the wait
-// nor reaches the console's next reader after the run. Never waits.
-void drop_rest_of_entry_line();
-
 // Remembers the channel's input mode as it is now; false when there is no
 // channel or its mode cannot be read.
 bool save_mode();

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <limits>
 
+#include "block_source.h"
 #include "decimal_to_extended.h"
 #include "scan_window.h"
-#include "stdin_buffer.h"
 
 namespace console {
 
@@ -57,11 +57,11 @@ bool scan(scan_cursor<Window>& in, std::ios_base::iostate& err, ftoc::extended& 
     return true;
 }
 
-// ftoc's own input buffer, when it is what the stream reads.
-stdin_buffer* own_buffer(std::ios_base& str)
+// The buffer the stream reads; null for an ios_base that is no stream.
+std::streambuf* stream_buffer(std::ios_base& str)
 {
     const auto* stream = dynamic_cast<const std::basic_ios<char>*>(&str);
-    return stream ? dynamic_cast<stdin_buffer*>(stream->rdbuf()) : nullptr;
+    return stream ? stream->rdbuf() : nullptr;
 }
 
 }  // namespace
@@ -69,10 +69,12 @@ stdin_buffer* own_buffer(std::ios_base& str)
 number_reader::iter_type number_reader::read_extended(iter_type in, iter_type end, std::ios_base& str,
                                                       std::ios_base::iostate& err, ftoc::extended& v)
 {
-    // A stream on ftoc's own buffer hands the facet iterators on that same
-    // buffer: the scan may then work in the buffer's block directly.
-    if (stdin_buffer* buffer = own_buffer(str)) {
-        block_window window(*buffer);
+    // A stream on a buffer that lends its blocks (ftoc's own input buffer
+    // does) hands the facet iterators on that same buffer: the scan may
+    // then work in the block directly.
+    std::streambuf* const buffer = stream_buffer(str);
+    if (auto* source = dynamic_cast<block_source*>(buffer)) {
+        block_window window(*source);
         scan_cursor<block_window> cursor(window);
         scan(cursor, err, v);
         window.finish();

@@ -14,8 +14,9 @@ namespace console {
 // no locale's decimal point, no grouping, no hexadecimal and no words.
 // Success never sets eofbit; a failure sets failbit (and eofbit when end
 // of input stopped it) and leaves the destination untouched. On a stream
-// that reads ftoc's own input buffer the scan works in the buffer's block;
-// on any other it goes through the iterators, with the same results.
+// whose buffer is a block_source, as ftoc's own input buffer is, the scan
+// works in the buffer's block; on any other it goes through the iterators,
+// with the same results.
 class number_reader : public std::num_get<char> {
 public:
     explicit number_reader(std::size_t refs = 0) : std::num_get<char>(refs) {}

@@ -2,25 +2,25 @@
 // the bytes in [next, end), moves next past each one that belongs to the
 // number, and asks for the next window only once it has used this one up,
 // so nothing is consumed that the scan did not take and nothing is backed
-// up. ftoc's own input buffer lends the scan its whole block, which then
-// runs as a tight loop over bytes; any other stream buffer is seen through
-// the stream's iterators, one byte a window.
+// up. A buffer that is a block_source, as ftoc's own input buffer is, lends
+// the scan its whole block, which then runs as a tight loop over bytes; any
+// other stream buffer is seen through the stream's iterators, one byte a
+// window.
 #pragma once
 
 #include <iterator>
-#include <string>
 
+#include "block_source.h"
 #include "byte_runs.h"
-#include "stdin_buffer.h"
 
 namespace console {
 
-// ftoc's standard input: each window is the rest of the block its buffer
-// holds.
+// A block source such as ftoc's standard input: each window is the rest of
+// the block it holds.
 class block_window {
 public:
-    explicit block_window(stdin_buffer& buffer)
-        : next(buffer.unread_begin()), end(buffer.unread_end()), buffer_(buffer)
+    explicit block_window(block_source& source)
+        : next(source.unread_begin()), end(source.unread_end()), source_(source)
     {
     }
     block_window(const block_window&) = delete;
@@ -32,19 +32,19 @@ public:
     // The next block, once this one is used up; false at end of input.
     bool refill()
     {
-        buffer_.consume(next);
-        if (buffer_.sgetc() == std::char_traits<char>::eof())
+        source_.consume(next);
+        if (!source_.next_block())
             return false;
-        next = buffer_.unread_begin();
-        end = buffer_.unread_end();
+        next = source_.unread_begin();
+        end = source_.unread_end();
         return true;
     }
 
-    // Hands back to the buffer how far the scan got.
-    void finish() { buffer_.consume(next); }
+    // Hands back to the source how far the scan got.
+    void finish() { source_.consume(next); }
 
 private:
-    stdin_buffer& buffer_;
+    block_source& source_;
 };
 
 // Any stream buffer, through the iterators the stream gives the facet:

@@ -6,6 +6,35 @@
 
 namespace console {
 
+namespace {
+
+// The last byte of the last read of standard input when that read filled
+// what it asked for, and so may have stopped inside a line; else -1.
+int open_line_end = -1;
+
+void note_input_read(const char* data, int asked, int got)
+{
+    open_line_end = got > 0 && got == asked ? static_cast<unsigned char>(data[got - 1]) : -1;
+}
+
+}  // namespace
+
+void drop_rest_of_entry_line()
+{
+    line_ends ends;
+    if (open_line_end < 0 || !input_in_line_mode(ends))
+        return;
+    // A read shorter than asked for took the line to its end (a line ended
+    // by the end-of-input key ends short, without the key); a full one that
+    // stops at a line's end did too. Only a full read that stopped inside
+    // the line leaves a rest. Each read notes its own end, as the entry's
+    // did; one that finds nothing there ends the line.
+    char rest[stdin_buffer::block_size];
+    while (open_line_end >= 0 && !ends.has(open_line_end))
+        note_input_read(rest, sizeof rest, read_input_now(rest, sizeof rest));
+    open_line_end = -1;
+}
+
 stdin_buffer::stdin_buffer(int fd) : fd_(fd)
 {
     setg(block_, block_, block_);
@@ -22,6 +51,8 @@ stdin_buffer::int_type stdin_buffer::underflow()
         if (ended_)
             return traits_type::eof();
         int count = read_descriptor(fd_, block_, block_size);
+        if (fd_ == 0)
+            note_input_read(block_, block_size, count);
         if (count == 0)
             return traits_type::eof();
 

@@ -17,6 +17,7 @@
 #include "console/descriptor_io.h"
 #include "console/getch.h"
 #include "console/key_channel.h"
+#include "console/stdin_buffer.h"
 
 namespace {
 
@@ -180,9 +181,13 @@ TEST_F(KeyPath, RestOfALongEntryLineIsDropped)
 {
     ASSERT_TRUE(mode_now() & ENABLE_LINE_INPUT);
     put(typed_line("9" + std::string(600, ' ') + "zz"));
-    char block[512];
-    ASSERT_EQ(console::read_descriptor(0, block, sizeof block), 512);
+    // The entry reads standard input through its buffer, which notes where
+    // each read ended.
+    console::stdin_buffer input(0);
+    ASSERT_EQ(input.sgetc(), '9');
+    ASSERT_EQ(input.in_avail(), console::stdin_buffer::block_size);
     console::drop_rest_of_entry_line();
+    char block[512];
     put(typed_line("7"));
     const int n = console::read_descriptor(0, block, sizeof block);
     EXPECT_EQ(std::string(block, n > 0 ? n : 0), "7\r\n");

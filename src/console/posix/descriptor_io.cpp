@@ -4,8 +4,6 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "input_line.h"
-
 namespace console {
 
 void prepare_descriptors()
@@ -22,8 +20,6 @@ int read_descriptor(int fd, char* buffer, int size)
     do
         n = ::read(fd, buffer, static_cast<std::size_t>(size));
     while (n < 0 && errno == EINTR);
-    if (fd == 0)
-        note_input_read(buffer, size, n);
     // A failed read is end of input: the entry has nothing more to read.
     return n > 0 ? static_cast<int>(n) : 0;
 }

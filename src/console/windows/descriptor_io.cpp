@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include "input_line.h"
-
 namespace console {
 
 namespace {
@@ -42,8 +40,6 @@ int read_descriptor(int fd, char* buffer, int size)
         DWORD n = 0;
         ::SetLastError(ERROR_SUCCESS);
         const BOOL read = ::ReadFile(h, buffer, static_cast<DWORD>(size), &n, nullptr);
-        if (fd == 0)
-            note_input_read(buffer, size, read ? static_cast<long>(n) : -1);
         if (read && n > 0)
             return static_cast<int>(n);
         // Ctrl+C or Ctrl+Break at the console cuts a line read short while
