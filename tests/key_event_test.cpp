@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 
+#include "console/getch.h"
 #include "console/key_event.h"
 #include "console/key_table.h"
 
@@ -37,20 +38,16 @@ std::ostream& operator<<(std::ostream& out, const outcome& o)
     return out << o.code << " pending " << o.pending;
 }
 
-// The event's press through the key table, as getch's loop takes it.
+// The event's press and the codes that getch gives for it.
 outcome through_getch(const key_event& event)
 {
     console::key_press press;
     if (!console::press_from_event(event, press))
         return {true, 0, -1};
-    const std::int16_t code = console::code_for(press.key, press.col, press.character);
-    if (code == console::no_code)
+    const console::key_codes codes = console::codes_for(press);
+    if (codes.first == -1)
         return {true, 0, -1};
-    console::pending_second_code = -1;
-    const int first = console::take_code(code);
-    const outcome o{false, first, console::pending_second_code};
-    console::pending_second_code = -1;
-    return o;
+    return {false, codes.first, codes.second};
 }
 
 const outcome skipped{true, 0, -1};

@@ -2,6 +2,7 @@
 // modifier held: one row a key, searched from the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -34,8 +35,11 @@ constexpr column column_for(bool alt, bool ctrl, bool shift)
     return alt ? column::alt : ctrl ? column::ctrl : shift ? column::shift : column::alone;
 }
 
-// A code cell: -1 no code (the press is skipped), 256 + n a two-code key
-// (0 now, n at the next call), anything else the code itself.
+// The codes of one byte, 0 to 255; a cell past them is a two-code key.
+constexpr std::int16_t byte_values = 256;
+
+// A code cell: -1 no code (the press is skipped), byte_values + n a
+// two-code key (0 now, n at the next call), anything else the code itself.
 struct key_row {
     std::int16_t key, alone, shift, ctrl, alt;
 };
@@ -45,8 +49,11 @@ constexpr std::int16_t no_code = -1;
 // A two-code key with the second code n, the PC keyboard's own.
 constexpr std::int16_t two(int n)
 {
-    return static_cast<std::int16_t>(256 + n);
+    return static_cast<std::int16_t>(byte_values + n);
 }
+
+// A row for each key of the enum, from backspace to pad_slash: 89.
+constexpr std::size_t key_rows = keys::pad_slash - keys::backspace + 1;
 
 inline constexpr key_row key_table[] = {
     // clang-format off
@@ -178,14 +185,6 @@ constexpr std::int16_t cell(const key_row& row, column col)
 // The cell for a press. `character` is the character that the press typed
 // when that decides the code (a letter key alone, so that Caps Lock and the
 // layout's own letters count), else -1.
-std::int16_t code_for(std::int16_t key, column col, int character);
-
-// The second code of the last two-code key, until the next call of getch
-// takes it; -1 when there is none.
-extern int pending_second_code;
-
-// What getch returns for a cell that has a code: the code itself, or 0 for
-// a two-code key, whose second code is kept pending.
-int take_code(std::int16_t cell);
+std::int16_t cell_for(std::int16_t key, column col, int character);
 
 }  // namespace console
