@@ -265,20 +265,21 @@ constexpr numbered_key numbered_keys[] = {
     // clang-format on
 };
 
-// st's editing keys in its default keypad mode: the terminal's own
-// control functions sent back as keys, each with its number or none (0).
+// st's editing keys in its default keypad mode: the terminal's own editor
+// functions (insert mode, delete character, erase in display and in line,
+// insert line) sent back as keys, each with its number or none (0).
 // Bare ESC [ P is also F1 in the keyboard protocol of the CSI u form, but
 // only once an application asks for that protocol, and ftoc never does;
 // st sends it unasked. ESC [ M, Ctrl+Delete, is decided with the mouse
 // report below.
-struct st_key {
+struct editor_function_key {
     unsigned char final;
     int number;
     std::int16_t key;
     unsigned mods;
 };
 
-constexpr st_key st_keys[] = {
+constexpr editor_function_key editor_function_keys[] = {
     // clang-format off
     {'h', 4, keys::insert, 0},
     {'P', 0, keys::del, 0},
@@ -334,7 +335,7 @@ constexpr bool is_final(unsigned char b)
 }
 
 // Parameter and intermediate bytes: digits, ; : < = > ? and space to /.
-constexpr bool is_inside(unsigned char b)
+constexpr bool is_parameter_or_intermediate(unsigned char b)
 {
     return b >= 0x20 && b <= 0x3f && !is_final(b);
 }
@@ -449,8 +450,9 @@ decoded csi_u(const parameters& params, std::size_t length)
     return d;
 }
 
-// The older forms take no sub-parameter but the event type.
-constexpr bool plain_shape(const parameters& params)
+// The older forms, a key's number and xterm's modifier: no sub-parameter
+// but the event type.
+constexpr bool is_number_and_modifier(const parameters& params)
 {
     return params.count <= 2 && params.subs[0] == 0 && params.subs[1] <= 1;
 }
@@ -459,7 +461,7 @@ constexpr bool plain_shape(const parameters& params)
 decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more_may_come, bool ss3)
 {
     std::size_t i = 2;
-    while (i < count && is_inside(bytes[i]))
+    while (i < count && is_parameter_or_intermediate(bytes[i]))
         ++i;
     if (i == count)
         return more_may_come ? need_more() : skipped(count);
@@ -502,12 +504,12 @@ decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more
         return code_press(params.value[2][0], modifiers(params.value[1][0]), length);
     }
 
-    if (!plain_shape(params) || !is_press(params))
+    if (!is_number_and_modifier(params) || !is_press(params))
         return skipped(length);
     const long number = params.value[0][0];
     const unsigned mods = modifiers(params.value[1][0]);
     if (params.count <= 1)
-        for (const auto& k : st_keys)
+        for (const auto& k : editor_function_keys)
             if (k.final == final && k.number == number)
                 return pressed(k.key, column_for(k.mods), length);
     if (const final_key* f = find_final(numbered_finals, final)) {
