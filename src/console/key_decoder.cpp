@@ -196,13 +196,19 @@ struct final_key {
     unsigned mods;  // modifiers that the final byte itself stands for
 };
 
-// ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
-constexpr final_key csi_finals[] = {
+// The finals that ESC [ and ESC O share: the cursor keys, and F1 to F4
+// (after ESC [ as xterm sends them with a modifier: ESC [ 1 ; 2 P).
+constexpr final_key cursor_and_f1_to_f4_finals[] = {
     // clang-format off
     {'A', keys::up, 0},    {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
     {'H', keys::home, 0},  {'F', keys::end, 0},
-    // F1 to F4 as xterm sends them with a modifier: ESC [ 1 ; 2 P.
     {'P', keys::f1, 0},    {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
+    // clang-format on
+};
+
+// ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
+constexpr final_key csi_finals[] = {
+    // clang-format off
     {'Z', keys::tab, mod_shift},  // back tab
     // rxvt's Shift with the arrows.
     {'a', keys::up, mod_shift}, {'b', keys::down, mod_shift},
@@ -210,13 +216,10 @@ constexpr final_key csi_finals[] = {
     // clang-format on
 };
 
-// ESC O and a final byte: the cursor keys in application mode, F1 to F4,
-// and the keypad in application mode.
+// ESC O and a final byte: besides the shared finals (the cursor keys in
+// application mode, F1 to F4), the keypad in application mode.
 constexpr final_key ss3_finals[] = {
     // clang-format off
-    {'A', keys::up, 0},   {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
-    {'H', keys::home, 0}, {'F', keys::end, 0},
-    {'P', keys::f1, 0},   {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
     // rxvt's Ctrl with the arrows.
     {'a', keys::up, mod_ctrl}, {'b', keys::down, mod_ctrl},
     {'c', keys::right, mod_ctrl}, {'d', keys::left, mod_ctrl},
@@ -326,6 +329,14 @@ const Entry* find_final(const Entry (&table)[N], unsigned char final)
         if (entry.final == final)
             return &entry;
     return nullptr;
+}
+
+// A final of ESC [ or ESC O: one of the finals they share, or of `own`.
+template <std::size_t N>
+const final_key* find_key_final(const final_key (&own)[N], unsigned char final)
+{
+    const final_key* k = find_final(cursor_and_f1_to_f4_finals, final);
+    return k ? k : find_final(own, final);
 }
 
 // rxvt ends its Shift sequences with $, which is otherwise an
@@ -477,7 +488,7 @@ decoded decode_ss3(const unsigned char* bytes, std::size_t count, bool more_may_
     sequence seq;
     if (const auto undecided = read_sequence(bytes, count, more_may_come, seq))
         return *undecided;
-    const final_key* k = find_final(ss3_finals, seq.final);
+    const final_key* k = find_key_final(ss3_finals, seq.final);
     if (!k || seq.params.count > 1 || seq.params.subs[0] != 0)
         return skipped(seq.length);
     return pressed(k->key, column_for(k->mods | modifiers(seq.params.value[0][0])), seq.length);
@@ -569,7 +580,7 @@ std::optional<decoded> decode_numbered_key(const sequence& seq)
 // The last form claims every sequence left.
 std::optional<decoded> decode_final_letter(const sequence& seq)
 {
-    const final_key* k = find_final(csi_finals, seq.final);
+    const final_key* k = find_key_final(csi_finals, seq.final);
     if (!k || seq.params.value[0][0] > 1)
         return skipped(seq.length);
     return pressed(k->key, column_for(k->mods | modifiers(seq.params.value[1][0])), seq.length);
