@@ -27,7 +27,7 @@ std::string decode(const std::string& bytes, bool more_may_come)
     case decoded::skip: return "skip" + taken;
     case decoded::press: break;
     }
-    const console::key_codes codes = console::codes_for({d.key, d.col, d.character});
+    const console::key_codes codes = console::codes_for(d.pressed);
     if (codes.first == -1)
         return "no code" + taken;
     std::string result = std::to_string(codes.first);

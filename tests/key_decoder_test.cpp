@@ -50,7 +50,7 @@ outcome decode(const std::string& bytes, bool more_may_come)
     case decoded::skip: return {outcome::skip, 0, -1, d.consumed};
     case decoded::press: break;
     }
-    const console::key_codes codes = console::codes_for({d.key, d.col, d.character});
+    const console::key_codes codes = console::codes_for(d.pressed);
     if (codes.first == -1)
         return {outcome::no_code, 0, -1, d.consumed};
     return {outcome::key, codes.first, codes.second, d.consumed};
@@ -497,7 +497,7 @@ TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
             ASSERT_LE(d.consumed, count) << escaped(history);
             if (d.kind == decoded::press) {
                 ASSERT_EQ(d.consumed, count) << escaped(history);
-                const int code = console::cell_for(d.key, d.col, d.character);
+                const int code = console::cell_for(d.pressed);
                 ASSERT_TRUE(code == -1 || (code >= 1 && code <= 255) || (code > 256 && code < 512))
                     << escaped(history) << " gives " << code;
                 ++presses;

@@ -7,7 +7,7 @@ namespace console {
 
 key_codes codes_for(const key_press& press)
 {
-    const std::int16_t cell = cell_for(press.key, press.col, press.character);
+    const std::int16_t cell = cell_for(press);
     if (cell == no_code)
         return {};
     if (cell >= byte_values)

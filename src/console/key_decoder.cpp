@@ -91,9 +91,7 @@ decoded pressed(std::int16_t key, column col, std::size_t consumed, int characte
     decoded d;
     d.kind = decoded::press;
     d.consumed = consumed;
-    d.key = key;
-    d.col = col;
-    d.character = character;
+    d.pressed = {key, col, character};
     return d;
 }
 
@@ -530,8 +528,8 @@ std::optional<decoded> decode_csi_u(const sequence& seq)
     // and the character typed is what such a press gives.
     constexpr unsigned protocol_caps_lock = 64;
     const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
-    if (caps_lock && d.character >= 'a' && d.character <= 'z')
-        d.character -= 'a' - 'A';
+    if (caps_lock && d.pressed.character >= 'a' && d.pressed.character <= 'z')
+        d.pressed.character -= 'a' - 'A';
     return d;
 }
 
@@ -640,9 +638,9 @@ decoded decode_escape(const unsigned char* bytes, std::size_t count, bool more_m
     if (inner.kind == decoded::need_more)
         return inner;
     inner.consumed += 1;
-    if (inner.kind == decoded::press && inner.key != keys::none) {
-        inner.col = column::alt;
-        inner.character = -1;
+    if (inner.kind == decoded::press && inner.pressed.key != keys::none) {
+        inner.pressed.col = column::alt;
+        inner.pressed.character = -1;
     }
     return inner;
 }

@@ -4,11 +4,11 @@ namespace console {
 
 static_assert(sizeof key_table / sizeof key_table[0] == key_rows + 1, "a row a key and the end row");
 
-std::int16_t cell_for(std::int16_t key, column col, int character)
+std::int16_t cell_for(const key_press& press)
 {
-    if (col == column::alone && character >= 0)
-        return static_cast<std::int16_t>(character);
-    return cell(find_key(key), col);
+    if (press.col == column::alone && press.character >= 0)
+        return static_cast<std::int16_t>(press.character);
+    return cell(find_key(press.key), press.col);
 }
 
 }  // namespace console

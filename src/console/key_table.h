@@ -35,6 +35,16 @@ constexpr column column_for(bool alt, bool ctrl, bool shift)
     return alt ? column::alt : ctrl ? column::ctrl : shift ? column::shift : column::alone;
 }
 
+// One key press: a key of the table, or keys::none with the character it
+// typed (a character that no key of the table types), and the column that
+// the modifiers held choose. `character`, 0 to 255, is -1 unless it
+// decides the code.
+struct key_press {
+    std::int16_t key = keys::none;
+    column col = column::alone;
+    int character = -1;
+};
+
 // The codes of one byte, 0 to 255; a cell past them is a two-code key.
 constexpr std::int16_t byte_values = 256;
 
@@ -182,9 +192,9 @@ constexpr std::int16_t cell(const key_row& row, column col)
     return no_code;
 }
 
-// The cell for a press. `character` is the character that the press typed
-// when that decides the code (a letter key alone, so that Caps Lock and the
-// layout's own letters count), else -1.
-std::int16_t cell_for(std::int16_t key, column col, int character);
+// The cell for a press; a press alone with a character gives that
+// character (a letter key alone, so that Caps Lock and the layout's own
+// letters count, or a character that no key of the table types).
+std::int16_t cell_for(const key_press& press);
 
 }  // namespace console
