@@ -1,6 +1,6 @@
 #pragma once
 
-#include "key_channel.h"
+#include "key_table.h"
 
 // Waits for one key press on the console keyboard (the terminal, or the
 // Windows console's input), without echo and without Enter, and returns its
