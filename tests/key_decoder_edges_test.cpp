@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "console/getch.h"
 #include "console/key_decoder.h"
-#include "console/key_table.h"
 #include "process.h"
 
 using console::decoded;
@@ -27,14 +27,12 @@ std::string decode(const std::string& bytes, bool more_may_come)
     case decoded::skip: return "skip" + taken;
     case decoded::press: break;
     }
-    const std::int16_t code = console::code_for(d.key, d.col, d.character);
-    if (code == console::no_code)
+    const console::key_codes codes = console::codes_for(d.pressed);
+    if (codes.first == -1)
         return "no code" + taken;
-    console::pending_second_code = -1;
-    std::string result = std::to_string(console::take_code(code));
-    if (console::pending_second_code != -1)
-        result += "+" + std::to_string(console::pending_second_code);
-    console::pending_second_code = -1;
+    std::string result = std::to_string(codes.first);
+    if (codes.second != -1)
+        result += "+" + std::to_string(codes.second);
     return result + taken;
 }
 

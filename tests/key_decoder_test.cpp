@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "console/getch.h"
 #include "console/key_decoder.h"
 #include "console/key_table.h"
 #include "process.h"
@@ -49,14 +50,10 @@ outcome decode(const std::string& bytes, bool more_may_come)
     case decoded::skip: return {outcome::skip, 0, -1, d.consumed};
     case decoded::press: break;
     }
-    const std::int16_t code = console::code_for(d.key, d.col, d.character);
-    if (code == console::no_code)
+    const console::key_codes codes = console::codes_for(d.pressed);
+    if (codes.first == -1)
         return {outcome::no_code, 0, -1, d.consumed};
-    console::pending_second_code = -1;
-    const int first = console::take_code(code);
-    const outcome o{outcome::key, first, console::pending_second_code, d.consumed};
-    console::pending_second_code = -1;
-    return o;
+    return {outcome::key, codes.first, codes.second, d.consumed};
 }
 
 outcome key(int code, std::size_t consumed)
@@ -500,7 +497,7 @@ TEST(KeyDecoder, FedByteByByteAPressEndsAtTheLastByteRead)
             ASSERT_LE(d.consumed, count) << escaped(history);
             if (d.kind == decoded::press) {
                 ASSERT_EQ(d.consumed, count) << escaped(history);
-                const int code = console::code_for(d.key, d.col, d.character);
+                const int code = console::cell_for(d.pressed);
                 ASSERT_TRUE(code == -1 || (code >= 1 && code <= 255) || (code > 256 && code < 512))
                     << escaped(history) << " gives " << code;
                 ++presses;

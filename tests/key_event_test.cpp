@@ -1,11 +1,12 @@
 // Console key events as getch sees them: one record (down or up, virtual
-// key, modifier state, character, repeat count) in, a code, a pending
-// second code or nothing out. No console.
+// key, modifier state, character) in, a code, a pending second code or
+// nothing out. No console.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 
+#include "console/getch.h"
 #include "console/key_event.h"
 #include "console/key_table.h"
 
@@ -37,20 +38,16 @@ std::ostream& operator<<(std::ostream& out, const outcome& o)
     return out << o.code << " pending " << o.pending;
 }
 
-// The event's press through the key table, as getch's loop takes it.
+// The event's press and the codes that getch gives for it.
 outcome through_getch(const key_event& event)
 {
     console::key_press press;
     if (!console::press_from_event(event, press))
         return {true, 0, -1};
-    const std::int16_t code = console::code_for(press.key, press.col, press.character);
-    if (code == console::no_code)
+    const console::key_codes codes = console::codes_for(press);
+    if (codes.first == -1)
         return {true, 0, -1};
-    console::pending_second_code = -1;
-    const int first = console::take_code(code);
-    const outcome o{false, first, console::pending_second_code};
-    console::pending_second_code = -1;
-    return o;
+    return {false, codes.first, codes.second};
 }
 
 const outcome skipped{true, 0, -1};
@@ -78,54 +75,54 @@ TEST(KeyEvent, EventsToCodes)
 {
     const row rows[] = {
         // clang-format off
-        //        down/up  virtual key       control state                  char   repeat
-        {__LINE__, {down, vk::enter,         0,                             '\r',  1}, code(13)},
-        {__LINE__, {down, vk::enter,         cs::enhanced,                  '\r',  1}, code(13)},  // keypad Enter
-        {__LINE__, {down, vk::enter,         cs::left_ctrl,                 '\n',  1}, code(10)},
-        {__LINE__, {up,   vk::enter,         0,                             '\r',  1}, skipped},   // the entry's Enter
-        {__LINE__, {down, vk::escape,        0,                             0,     1}, code(27)},  // as wine sends it
-        {__LINE__, {down, vk::escape,        0,                             0x1b,  1}, code(27)},
-        {__LINE__, {down, vk::back,          0,                             8,     1}, code(8)},
-        {__LINE__, {down, vk::space,         cs::right_alt,                 ' ',   1}, code(32)},
+        //        down/up  virtual key       control state                  char
+        {__LINE__, {down, vk::enter,         0,                             '\r'}, code(13)},
+        {__LINE__, {down, vk::enter,         cs::enhanced,                  '\r'}, code(13)},  // keypad Enter
+        {__LINE__, {down, vk::enter,         cs::left_ctrl,                 '\n'}, code(10)},
+        {__LINE__, {up,   vk::enter,         0,                             '\r'}, skipped},   // the entry's Enter
+        {__LINE__, {down, vk::escape,        0,                             0},    code(27)},  // as wine sends it
+        {__LINE__, {down, vk::escape,        0,                             0x1b}, code(27)},
+        {__LINE__, {down, vk::back,          0,                             8},    code(8)},
+        {__LINE__, {down, vk::space,         cs::right_alt,                 ' '},  code(32)},
         // Letters alone give what they typed: Caps Lock and the layout count.
-        {__LINE__, {down, vk::a,             0,                             'a',   1}, code('a')},
-        {__LINE__, {down, vk::a,             cs::caps_lock,                 'A',   1}, code('A')},
-        {__LINE__, {down, vk::a + 16,        0,                             'a',   1}, code('a')},  // Q on AZERTY
-        {__LINE__, {down, vk::a + 25,        0,                             0xE9,  1}, code(0xE9)},
+        {__LINE__, {down, vk::a,             0,                             'a'},  code('a')},
+        {__LINE__, {down, vk::a,             cs::caps_lock,                 'A'},  code('A')},
+        {__LINE__, {down, vk::a + 16,        0,                             'a'},  code('a')},  // Q on AZERTY
+        {__LINE__, {down, vk::a + 25,        0,                             0xE9}, code(0xE9)},
         // Shift, Ctrl and Alt take their columns, whatever was typed.
-        {__LINE__, {down, vk::a,             cs::shift,                     'A',   1}, code('A')},
-        {__LINE__, {down, vk::a,             cs::shift | cs::caps_lock,     'a',   1}, code('A')},
-        {__LINE__, {down, vk::a + 2,         cs::right_ctrl,                3,     1}, code(3)},   // Ctrl+C
-        {__LINE__, {down, vk::a + 23,        cs::left_alt,                  'x',   1}, two(45)},   // Alt+X
-        {__LINE__, {down, vk::a + 16,        altgr,                         '@',   1}, two(16)},   // AltGr sign
-        {__LINE__, {down, vk::digit_0 + 2,   altgr,                         0xB2,  1}, two(121)},
-        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl,                 0,     1}, skipped},   // Ctrl+1
-        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl | cs::shift,     0,     1}, skipped},
-        {__LINE__, {down, vk::oem_plus,      cs::left_ctrl,                 0,     1}, skipped},   // Ctrl+=
-        {__LINE__, {down, vk::digit_0 + 2,   cs::left_ctrl,                 0,     1}, two(3)},
-        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl | cs::left_alt,  0,     1}, two(120)},
-        {__LINE__, {down, vk::digit_0 + 1,   cs::shift,                     '!',   1}, code('!')},
-        {__LINE__, {down, vk::oem_7,         cs::shift,                     '"',   1}, code('"')},
+        {__LINE__, {down, vk::a,             cs::shift,                     'A'},  code('A')},
+        {__LINE__, {down, vk::a,             cs::shift | cs::caps_lock,     'a'},  code('A')},
+        {__LINE__, {down, vk::a + 2,         cs::right_ctrl,                3},    code(3)},   // Ctrl+C
+        {__LINE__, {down, vk::a + 23,        cs::left_alt,                  'x'},  two(45)},   // Alt+X
+        {__LINE__, {down, vk::a + 16,        altgr,                         '@'},  two(16)},   // AltGr sign
+        {__LINE__, {down, vk::digit_0 + 2,   altgr,                         0xB2}, two(121)},
+        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl,                 0},    skipped},   // Ctrl+1
+        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl | cs::shift,     0},    skipped},
+        {__LINE__, {down, vk::oem_plus,      cs::left_ctrl,                 0},    skipped},   // Ctrl+=
+        {__LINE__, {down, vk::digit_0 + 2,   cs::left_ctrl,                 0},    two(3)},
+        {__LINE__, {down, vk::digit_0 + 1,   cs::left_ctrl | cs::left_alt,  0},    two(120)},
+        {__LINE__, {down, vk::digit_0 + 1,   cs::shift,                     '!'},  code('!')},
+        {__LINE__, {down, vk::oem_7,         cs::shift,                     '"'},  code('"')},
         // The keypad: Num Lock on reports the digits, off the cursor keys and Clear.
-        {__LINE__, {down, vk::numpad_0 + 5,  cs::num_lock,                  '5',   1}, code('5')},
-        {__LINE__, {down, vk::clear,         0,                             0,     1}, skipped},
-        {__LINE__, {down, vk::home,          0,                             0,     1}, two(71)},
-        {__LINE__, {down, vk::numpad_0 + 3,  cs::num_lock | cs::left_alt,  0,     1}, skipped},
-        {__LINE__, {down, vk::divide,        cs::enhanced | cs::num_lock,  '/',   1}, code('/')},
+        {__LINE__, {down, vk::numpad_0 + 5,  cs::num_lock,                  '5'},  code('5')},
+        {__LINE__, {down, vk::clear,         0,                             0},    skipped},
+        {__LINE__, {down, vk::home,          0,                             0},    two(71)},
+        {__LINE__, {down, vk::numpad_0 + 3,  cs::num_lock | cs::left_alt,  0},    skipped},
+        {__LINE__, {down, vk::divide,        cs::enhanced | cs::num_lock,  '/'},  code('/')},
         // Modifier and lock keys alone are no presses.
-        {__LINE__, {down, vk::shift,         cs::shift,                     0,     1}, skipped},
-        {__LINE__, {down, vk::control,       cs::left_ctrl,                 0,     1}, skipped},
-        {__LINE__, {down, vk::menu,          cs::left_alt,                  0,     1}, skipped},
-        {__LINE__, {down, vk::capital,       cs::caps_lock,                 0,     1}, skipped},
-        {__LINE__, {down, vk::numlock,       cs::num_lock,                  0,     1}, skipped},
-        {__LINE__, {down, vk::pause,         0,                             0,     1}, skipped},
-        {__LINE__, {up,   vk::a,             0,                             'a',   1}, skipped},
-        {__LINE__, {down, vk::a + 23,        0,                             'x',   3}, code('x')},  // held: one code
-        {__LINE__, {down, vk::f1,            0,                             0,     1}, two(59)},
-        {__LINE__, {down, vk::f1 + 11,       cs::shift,                     0,     1}, two(136)},
-        {__LINE__, {down, vk::up,            cs::enhanced,                  0,     1}, two(72)},
-        {__LINE__, {down, vk::left,          cs::enhanced | cs::left_ctrl,  0,     1}, two(115)},
-        {__LINE__, {down, 0xE2,              0,                             '<',   1}, skipped},   // a key of another layout
+        {__LINE__, {down, vk::shift,         cs::shift,                     0},    skipped},
+        {__LINE__, {down, vk::control,       cs::left_ctrl,                 0},    skipped},
+        {__LINE__, {down, vk::menu,          cs::left_alt,                  0},    skipped},
+        {__LINE__, {down, vk::capital,       cs::caps_lock,                 0},    skipped},
+        {__LINE__, {down, vk::numlock,       cs::num_lock,                  0},    skipped},
+        {__LINE__, {down, vk::pause,         0,                             0},    skipped},
+        {__LINE__, {up,   vk::a,             0,                             'a'},  skipped},
+        {__LINE__, {down, vk::a + 23,        0,                             'x'},  code('x')},  // held: one code
+        {__LINE__, {down, vk::f1,            0,                             0},    two(59)},
+        {__LINE__, {down, vk::f1 + 11,       cs::shift,                     0},    two(136)},
+        {__LINE__, {down, vk::up,            cs::enhanced,                  0},    two(72)},
+        {__LINE__, {down, vk::left,          cs::enhanced | cs::left_ctrl,  0},    two(115)},
+        {__LINE__, {down, 0xE2,              0,                             '<'},  skipped},   // a key of another layout
         // clang-format on
     };
     for (const row& r : rows)
@@ -139,7 +136,7 @@ TEST(KeyEvent, EveryRowHasOneVirtualKey)
     std::map<std::int16_t, int> reached;
     for (int v = 0; v < 256; ++v) {
         console::key_press press;
-        if (console::press_from_event({down, static_cast<std::uint16_t>(v), 0, 0, 1}, press)) {
+        if (console::press_from_event({down, static_cast<std::uint16_t>(v), 0, 0}, press)) {
             EXPECT_EQ(reached[press.key]++, 0) << "virtual key " << v << " doubles key " << press.key;
         }
     }
@@ -191,7 +188,7 @@ TEST(KeyEvent, VirtualKeysHaveTheirDocumentedNumbers)
     };
     const auto key_of = [](int number) -> std::int16_t {
         console::key_press press;
-        return console::press_from_event({down, static_cast<std::uint16_t>(number), 0, 'x', 1}, press)
+        return console::press_from_event({down, static_cast<std::uint16_t>(number), 0, 'x'}, press)
                    ? press.key
                    : static_cast<std::int16_t>(keys::none);
     };

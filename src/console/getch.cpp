@@ -4,15 +4,35 @@
 #include "key_channel.h"
 #include "key_table.h"
 
+namespace console {
+
+key_codes codes_for(const key_press& press)
+{
+    const std::int16_t cell = cell_for(press);
+    if (cell == no_code)
+        return {};
+    if (cell >= byte_values)
+        return {0, cell - byte_values};
+    return {cell, -1};
+}
+
+}  // namespace console
+
 namespace {
+
+// The second code of the last two-code key, until the next call takes it;
+// -1 when there is none.
+int pending_second_code = -1;
 
 // Takes presses until one has a code; -1 when the channel fails first.
 int read_key()
 {
     for (console::key_press press; console::next_press(press);) {
-        const std::int16_t code = console::code_for(press.key, press.col, press.character);
-        if (code != console::no_code)
-            return console::take_code(code);
+        const console::key_codes codes = console::codes_for(press);
+        if (codes.first != -1) {
+            pending_second_code = codes.second;
+            return codes.first;
+        }
     }
     return -1;
 }
@@ -22,9 +42,9 @@ int read_key()
 int getch()
 {
     // The second code of a two-code key needs no console.
-    if (console::pending_second_code != -1) {
-        const int code = console::pending_second_code;
-        console::pending_second_code = -1;
+    if (pending_second_code != -1) {
+        const int code = pending_second_code;
+        pending_second_code = -1;
         return code;
     }
     console::drop_rest_of_entry_line();

@@ -28,15 +28,6 @@ bool enter_raw_mode();
 // Puts back exactly the saved mode.
 bool restore_mode();
 
-// One key press: a key of the table, or keys::none with the character it
-// typed (a character that no key of the table types), and the column that
-// the modifiers held choose. `character` is -1 unless it decides the code.
-struct key_press {
-    std::int16_t key = keys::none;
-    column col = column::alone;
-    int character = -1;
-};
-
 // Blocks until the next key press, whole: every part of it is consumed and
 // nothing after it. False when the channel fails.
 bool next_press(key_press& press);

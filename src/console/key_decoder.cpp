@@ -1,6 +1,7 @@
 #include "key_decoder.h"
 
 #include <array>
+#include <optional>
 
 namespace console {
 
@@ -90,9 +91,7 @@ decoded pressed(std::int16_t key, column col, std::size_t consumed, int characte
     decoded d;
     d.kind = decoded::press;
     d.consumed = consumed;
-    d.key = key;
-    d.col = col;
-    d.character = character;
+    d.pressed = {key, col, character};
     return d;
 }
 
@@ -195,13 +194,19 @@ struct final_key {
     unsigned mods;  // modifiers that the final byte itself stands for
 };
 
-// ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
-constexpr final_key csi_finals[] = {
+// The finals that ESC [ and ESC O share: the cursor keys, and F1 to F4
+// (after ESC [ as xterm sends them with a modifier: ESC [ 1 ; 2 P).
+constexpr final_key cursor_and_f1_to_f4_finals[] = {
     // clang-format off
     {'A', keys::up, 0},    {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
     {'H', keys::home, 0},  {'F', keys::end, 0},
-    // F1 to F4 as xterm sends them with a modifier: ESC [ 1 ; 2 P.
     {'P', keys::f1, 0},    {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
+    // clang-format on
+};
+
+// ESC [ and a final byte, with xterm's optional "1;m" modifier in front.
+constexpr final_key csi_finals[] = {
+    // clang-format off
     {'Z', keys::tab, mod_shift},  // back tab
     // rxvt's Shift with the arrows.
     {'a', keys::up, mod_shift}, {'b', keys::down, mod_shift},
@@ -209,13 +214,10 @@ constexpr final_key csi_finals[] = {
     // clang-format on
 };
 
-// ESC O and a final byte: the cursor keys in application mode, F1 to F4,
-// and the keypad in application mode.
+// ESC O and a final byte: besides the shared finals (the cursor keys in
+// application mode, F1 to F4), the keypad in application mode.
 constexpr final_key ss3_finals[] = {
     // clang-format off
-    {'A', keys::up, 0},   {'B', keys::down, 0}, {'C', keys::right, 0}, {'D', keys::left, 0},
-    {'H', keys::home, 0}, {'F', keys::end, 0},
-    {'P', keys::f1, 0},   {'Q', keys::f2, 0},   {'R', keys::f3, 0},    {'S', keys::f4, 0},
     // rxvt's Ctrl with the arrows.
     {'a', keys::up, mod_ctrl}, {'b', keys::down, mod_ctrl},
     {'c', keys::right, mod_ctrl}, {'d', keys::left, mod_ctrl},
@@ -265,20 +267,21 @@ constexpr numbered_key numbered_keys[] = {
     // clang-format on
 };
 
-// st's editing keys in its default keypad mode: the terminal's own
-// control functions sent back as keys, each with its number or none (0).
+// st's editing keys in its default keypad mode: the terminal's own editor
+// functions (insert mode, delete character, erase in display and in line,
+// insert line) sent back as keys, each with its number or none (0).
 // Bare ESC [ P is also F1 in the keyboard protocol of the CSI u form, but
 // only once an application asks for that protocol, and ftoc never does;
 // st sends it unasked. ESC [ M, Ctrl+Delete, is decided with the mouse
 // report below.
-struct st_key {
+struct editor_function_key {
     unsigned char final;
     int number;
     std::int16_t key;
     unsigned mods;
 };
 
-constexpr st_key st_keys[] = {
+constexpr editor_function_key editor_function_keys[] = {
     // clang-format off
     {'h', 4, keys::insert, 0},
     {'P', 0, keys::del, 0},
@@ -326,6 +329,14 @@ const Entry* find_final(const Entry (&table)[N], unsigned char final)
     return nullptr;
 }
 
+// A final of ESC [ or ESC O: one of the finals they share, or of `own`.
+template <std::size_t N>
+const final_key* find_key_final(const final_key (&own)[N], unsigned char final)
+{
+    const final_key* k = find_final(cursor_and_f1_to_f4_finals, final);
+    return k ? k : find_final(own, final);
+}
+
 // rxvt ends its Shift sequences with $, which is otherwise an
 // intermediate byte; no key sends an intermediate.
 constexpr bool is_final(unsigned char b)
@@ -334,7 +345,7 @@ constexpr bool is_final(unsigned char b)
 }
 
 // Parameter and intermediate bytes: digits, ; : < = > ? and space to /.
-constexpr bool is_inside(unsigned char b)
+constexpr bool is_parameter_or_intermediate(unsigned char b)
 {
     return b >= 0x20 && b <= 0x3f && !is_final(b);
 }
@@ -431,35 +442,30 @@ decoded code_press(long code, unsigned mods, std::size_t length)
     return skipped(length);
 }
 
-// ESC [ code ; modifiers u, and the protocol's progressive form of it:
-// ESC [ code:shifted:base ; modifiers:event ; text u. The code is the key's
-// own, unshifted; the alternate codes and the text add nothing here.
-decoded csi_u(const parameters& params, std::size_t length)
-{
-    if (params.count == 0 || params.subs[1] > 1 || !is_press(params))
-        return skipped(length);
-    const long mods = params.value[1][0];
-    decoded d = code_press(params.value[0][0], protocol_modifiers(mods), length);
-    // Caps Lock chooses no column, but a letter alone types its capital,
-    // and the character typed is what such a press gives.
-    constexpr unsigned protocol_caps_lock = 64;
-    const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
-    if (caps_lock && d.character >= 'a' && d.character <= 'z')
-        d.character -= 'a' - 'A';
-    return d;
-}
-
-// The older forms take no sub-parameter but the event type.
-constexpr bool plain_shape(const parameters& params)
+// The older forms, a key's number and xterm's modifier: no sub-parameter
+// but the event type.
+constexpr bool is_number_and_modifier(const parameters& params)
 {
     return params.count <= 2 && params.subs[0] == 0 && params.subs[1] <= 1;
 }
 
-// After ESC [ (or ESC O when `ss3`): the parameters up to the final byte.
-decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more_may_come, bool ss3)
+// A control sequence read to its final byte, and how many bytes are at hand.
+struct sequence {
+    std::size_t count;
+    bool more_may_come;
+    unsigned char final;
+    std::size_t length;  // its bytes, the final one included
+    parameters params;
+};
+
+// After ESC [ or ESC O: the parameters up to the final byte, read into
+// `seq`. What the bytes amount to when they hold no such sequence, whole
+// and with numbers that a key may send; nothing when they do.
+std::optional<decoded> read_sequence(const unsigned char* bytes, std::size_t count, bool more_may_come,
+                                     sequence& seq)
 {
     std::size_t i = 2;
-    while (i < count && is_inside(bytes[i]))
+    while (i < count && is_parameter_or_intermediate(bytes[i]))
         ++i;
     if (i == count)
         return more_may_come ? need_more() : skipped(count);
@@ -467,59 +473,143 @@ decoded decode_sequence(const unsigned char* bytes, std::size_t count, bool more
     // dropped and that byte begins the next press.
     if (!is_final(bytes[i]))
         return skipped(i);
-    const unsigned char final = bytes[i];
-    const std::size_t length = i + 1;
-    const parameters params = parse_parameters(bytes + 2, i - 2);
-    if (!params.known)
-        return skipped(length);
+    seq = {count, more_may_come, bytes[i], i + 1, parse_parameters(bytes + 2, i - 2)};
+    if (!seq.params.known)
+        return skipped(seq.length);
+    return std::nullopt;
+}
 
-    if (ss3) {
-        // Older xterms put the modifier right after ESC O: ESC O 5 A.
-        const final_key* k = find_final(ss3_finals, final);
-        if (!k || params.count > 1 || params.subs[0] != 0)
-            return skipped(length);
-        return pressed(k->key, column_for(k->mods | modifiers(params.value[0][0])), length);
-    }
+// ESC O and a final byte. Older xterms put the modifier right after ESC O:
+// ESC O 5 A.
+decoded decode_ss3(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    sequence seq;
+    if (const auto undecided = read_sequence(bytes, count, more_may_come, seq))
+        return *undecided;
+    const final_key* k = find_key_final(ss3_finals, seq.final);
+    if (!k || seq.params.count > 1 || seq.params.subs[0] != 0)
+        return skipped(seq.length);
+    return pressed(k->key, column_for(k->mods | modifiers(seq.params.value[0][0])), seq.length);
+}
 
-    // ESC [ M alone is st's Ctrl+Delete. The oldest mouse report is ESC [ M
-    // and three bytes of button and position, sent at once: ftoc never
-    // asks for mouse reports, but a terminal left reporting by another
-    // program sends them, and they must not be taken for keys.
-    if (final == 'M' && length == 3) {
-        if (count == length)
-            return more_may_come ? need_more() : pressed(keys::del, column_for(mod_ctrl), length);
-        if (count < length + 3)
-            return more_may_come ? need_more() : skipped(count);
-        return skipped(length + 3);
-    }
+// Each form of ESC [ sequence decodes the sequences it claims and gives
+// nothing for the others.
+using csi_form = std::optional<decoded> (*)(const sequence& seq);
 
-    if (final == 'u')
-        return csi_u(params, length);
-    // xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~.
-    if (final == '~' && params.value[0][0] == 27 && params.count == 3) {
-        if (params.subs[0] || params.subs[1] || params.subs[2])
-            return skipped(length);
-        return code_press(params.value[2][0], modifiers(params.value[1][0]), length);
-    }
+// ESC [ M alone is st's Ctrl+Delete. The oldest mouse report is ESC [ M
+// and three bytes of button and position, sent at once: ftoc never asks
+// for mouse reports, but a terminal left reporting by another program
+// sends them, and they must not be taken for keys.
+std::optional<decoded> decode_mouse_report(const sequence& seq)
+{
+    if (seq.final != 'M' || seq.length != 3)
+        return std::nullopt;
+    const std::size_t report_length = seq.length + 3;
+    if (seq.count == seq.length)
+        return seq.more_may_come ? need_more() : pressed(keys::del, column_for(mod_ctrl), seq.length);
+    if (seq.count < report_length)
+        return seq.more_may_come ? need_more() : skipped(seq.count);
+    return skipped(report_length);
+}
 
-    if (!plain_shape(params) || !is_press(params))
-        return skipped(length);
-    const long number = params.value[0][0];
-    const unsigned mods = modifiers(params.value[1][0]);
-    if (params.count <= 1)
-        for (const auto& k : st_keys)
-            if (k.final == final && k.number == number)
-                return pressed(k.key, column_for(k.mods), length);
-    if (const final_key* f = find_final(numbered_finals, final)) {
-        for (const auto& k : numbered_keys)
-            if (k.number == number)
-                return pressed(k.key, column_for(k.mods | f->mods | mods), length);
-        return skipped(length);
-    }
-    const final_key* k = find_final(csi_finals, final);
-    if (!k || number > 1)
-        return skipped(length);
-    return pressed(k->key, column_for(k->mods | mods), length);
+// ESC [ code ; modifiers u, and the protocol's progressive form of it:
+// ESC [ code:shifted:base ; modifiers:event ; text u. The code is the key's
+// own, unshifted; the alternate codes and the text add nothing here.
+std::optional<decoded> decode_csi_u(const sequence& seq)
+{
+    if (seq.final != 'u')
+        return std::nullopt;
+    const parameters& params = seq.params;
+    if (params.count == 0 || params.subs[1] > 1 || !is_press(params))
+        return skipped(seq.length);
+    const long mods = params.value[1][0];
+    decoded d = code_press(params.value[0][0], protocol_modifiers(mods), seq.length);
+    // Caps Lock chooses no column, but a letter alone types its capital,
+    // and the character typed is what such a press gives.
+    constexpr unsigned protocol_caps_lock = 64;
+    const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
+    if (caps_lock && d.pressed.character >= 'a' && d.pressed.character <= 'z')
+        d.pressed.character -= 'a' - 'A';
+    return d;
+}
+
+// xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~.
+std::optional<decoded> decode_modify_other_keys(const sequence& seq)
+{
+    const parameters& params = seq.params;
+    if (seq.final != '~' || params.value[0][0] != 27 || params.count != 3)
+        return std::nullopt;
+    if (params.subs[0] || params.subs[1] || params.subs[2])
+        return skipped(seq.length);
+    return code_press(params.value[2][0], modifiers(params.value[1][0]), seq.length);
+}
+
+// The older forms below take only a number and a modifier, and only for
+// a press: every other sequence is dropped here.
+std::optional<decoded> drop_other_shapes(const sequence& seq)
+{
+    if (!is_number_and_modifier(seq.params) || !is_press(seq.params))
+        return skipped(seq.length);
+    return std::nullopt;
+}
+
+std::optional<decoded> decode_editor_function(const sequence& seq)
+{
+    if (seq.params.count > 1)
+        return std::nullopt;
+    for (const auto& k : editor_function_keys)
+        if (k.final == seq.final && k.number == seq.params.value[0][0])
+            return pressed(k.key, column_for(k.mods), seq.length);
+    return std::nullopt;
+}
+
+std::optional<decoded> decode_numbered_key(const sequence& seq)
+{
+    const final_key* f = find_final(numbered_finals, seq.final);
+    if (!f)
+        return std::nullopt;
+    const unsigned mods = modifiers(seq.params.value[1][0]);
+    for (const auto& k : numbered_keys)
+        if (k.number == seq.params.value[0][0])
+            return pressed(k.key, column_for(k.mods | f->mods | mods), seq.length);
+    return skipped(seq.length);
+}
+
+// The last form claims every sequence left.
+std::optional<decoded> decode_final_letter(const sequence& seq)
+{
+    const final_key* k = find_key_final(csi_finals, seq.final);
+    if (!k || seq.params.value[0][0] > 1)
+        return skipped(seq.length);
+    return pressed(k->key, column_for(k->mods | modifiers(seq.params.value[1][0])), seq.length);
+}
+
+// In order, the first to claim decides: newer forms before the shape check, st's ESC [ P before F1.
+constexpr csi_form csi_forms[] = {
+    decode_mouse_report,    decode_csi_u,        decode_modify_other_keys, drop_other_shapes,
+    decode_editor_function, decode_numbered_key, decode_final_letter,
+};
+
+decoded decode_csi(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    sequence seq;
+    if (const auto undecided = read_sequence(bytes, count, more_may_come, seq))
+        return *undecided;
+    for (const csi_form form : csi_forms)
+        if (const auto d = form(seq))
+            return *d;
+    return skipped(seq.length);
+}
+
+// The Linux console's F1 to F5: ESC [ [ and a letter.
+decoded decode_linux_function_key(const unsigned char* bytes, std::size_t count, bool more_may_come)
+{
+    if (count == 3)
+        return more_may_come ? need_more() : skipped(3);
+    if (!is_final(bytes[3]))
+        return skipped(3);
+    const final_key* k = find_final(linux_finals, bytes[3]);
+    return k ? pressed(k->key, column::alone, 4) : skipped(4);
 }
 
 decoded decode(const unsigned char* bytes, std::size_t count, bool more_may_come);
@@ -536,17 +626,11 @@ decoded decode_escape(const unsigned char* bytes, std::size_t count, bool more_m
     if (bytes[1] == '[' && may_be_sequence) {
         if (count == 2)
             return need_more();
-        if (bytes[2] != '[')
-            return decode_sequence(bytes, count, more_may_come, false);
-        if (count == 3)
-            return more_may_come ? need_more() : skipped(3);
-        if (!is_final(bytes[3]))
-            return skipped(3);
-        const final_key* k = find_final(linux_finals, bytes[3]);
-        return k ? pressed(k->key, column::alone, 4) : skipped(4);
+        return bytes[2] == '[' ? decode_linux_function_key(bytes, count, more_may_come)
+                               : decode_csi(bytes, count, more_may_come);
     }
     if (bytes[1] == 'O' && may_be_sequence)
-        return count == 2 ? need_more() : decode_sequence(bytes, count, more_may_come, true);
+        return count == 2 ? need_more() : decode_ss3(bytes, count, more_may_come);
 
     // Esc before any other press, a sequence included, is that press with
     // Alt. A character that no key types keeps its own code.
@@ -554,9 +638,9 @@ decoded decode_escape(const unsigned char* bytes, std::size_t count, bool more_m
     if (inner.kind == decoded::need_more)
         return inner;
     inner.consumed += 1;
-    if (inner.kind == decoded::press && inner.key != keys::none) {
-        inner.col = column::alt;
-        inner.character = -1;
+    if (inner.kind == decoded::press && inner.pressed.key != keys::none) {
+        inner.pressed.col = column::alt;
+        inner.pressed.character = -1;
     }
     return inner;
 }

@@ -32,11 +32,9 @@ struct decoded {
     // Bytes that belong to the press or to the skipped sequence, from the
     // start; the rest belongs to later presses.
     std::size_t consumed = 0;
-    std::int16_t key = keys::none;
-    column col = column::alone;
-    // The character typed, 0 to 255, when it decides the code (a letter
-    // alone, or a character that no key of the table types); else -1.
-    int character = -1;
+    // A press: its character is the one typed when that decides the code (a
+    // letter alone, or a character that no key of the table types).
+    key_press pressed;
 };
 
 // Decodes the press at the start of `bytes`. `more_may_come` is false once

@@ -50,11 +50,11 @@ struct key_event {
     std::uint16_t virtual_key;
     std::uint32_t control;
     unsigned char character;  // the typed character in the console's code page
-    std::uint16_t repeat;
 };
 
 // The press that the event is, or false when it is none: a release, or a
-// key without a row. A press repeated by the keyboard is still one press.
+// key without a row. A press that the keyboard repeats is still one press:
+// the record's repeat count plays no part, as the wait ends at the first.
 bool press_from_event(const key_event& event, key_press& press);
 
 // Whether the console can end a key wait at all: its input must have a

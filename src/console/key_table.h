@@ -2,6 +2,7 @@
 // modifier held: one row a key, searched from the top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -34,118 +35,134 @@ constexpr column column_for(bool alt, bool ctrl, bool shift)
     return alt ? column::alt : ctrl ? column::ctrl : shift ? column::shift : column::alone;
 }
 
-// A code cell: -1 no code (the press is skipped), 256 + n a two-code key
-// (0 now, n at the next call), anything else the code itself.
+// One key press: a key of the table, or keys::none with the character it
+// typed (a character that no key of the table types), and the column that
+// the modifiers held choose. `character`, 0 to 255, is -1 unless it
+// decides the code.
+struct key_press {
+    std::int16_t key = keys::none;
+    column col = column::alone;
+    int character = -1;
+};
+
+// The codes of one byte, 0 to 255; a cell past them is a two-code key.
+constexpr std::int16_t byte_values = 256;
+
+// A code cell: -1 no code (the press is skipped), byte_values + n a
+// two-code key (0 now, n at the next call), anything else the code itself.
 struct key_row {
     std::int16_t key, alone, shift, ctrl, alt;
 };
 
 constexpr std::int16_t no_code = -1;
 
-// A two-code key with the second code n, the PC keyboard's own.
-constexpr std::int16_t two(int n)
+// A two-code key, the PC keyboard's own: getch gives 0, then n.
+constexpr std::int16_t zero_then(int n)
 {
-    return static_cast<std::int16_t>(256 + n);
+    return static_cast<std::int16_t>(byte_values + n);
 }
+
+// A row for each key of the enum, from backspace to pad_slash: 89.
+constexpr std::size_t key_rows = keys::pad_slash - keys::backspace + 1;
 
 inline constexpr key_row key_table[] = {
     // clang-format off
-    //  key                  alone      Shift      Ctrl       Alt
-    {keys::backspace,        8,         8,         127,       two(14)},
-    {keys::tab,              9,         two(15),   two(148),  two(165)},
-    {keys::enter,            13,        13,        10,        two(28)},
-    {keys::esc,              27,        27,        27,        two(1)},
-    {keys::space,            ' ',       ' ',       ' ',       ' '},
+    //  key                  alone           Shift           Ctrl            Alt
+    {keys::backspace,        8,              8,              127,            zero_then(14)},
+    {keys::tab,              9,              zero_then(15),  zero_then(148), zero_then(165)},
+    {keys::enter,            13,             13,             10,             zero_then(28)},
+    {keys::esc,              27,             27,             27,             zero_then(1)},
+    {keys::space,            ' ',            ' ',            ' ',            ' '},
     // Alt with a letter: the letter's position on the keyboard.
-    {keys::a,                'a',       'A',       1,         two(30)},
-    {keys::b,                'b',       'B',       2,         two(48)},
-    {keys::c,                'c',       'C',       3,         two(46)},
-    {keys::d,                'd',       'D',       4,         two(32)},
-    {keys::e,                'e',       'E',       5,         two(18)},
-    {keys::f,                'f',       'F',       6,         two(33)},
-    {keys::g,                'g',       'G',       7,         two(34)},
-    {keys::h,                'h',       'H',       8,         two(35)},
-    {keys::i,                'i',       'I',       9,         two(23)},
-    {keys::j,                'j',       'J',       10,        two(36)},
-    {keys::k,                'k',       'K',       11,        two(37)},
-    {keys::l,                'l',       'L',       12,        two(38)},
-    {keys::m,                'm',       'M',       13,        two(50)},
-    {keys::n,                'n',       'N',       14,        two(49)},
-    {keys::o,                'o',       'O',       15,        two(24)},
-    {keys::p,                'p',       'P',       16,        two(25)},
-    {keys::q,                'q',       'Q',       17,        two(16)},
-    {keys::r,                'r',       'R',       18,        two(19)},
-    {keys::s,                's',       'S',       19,        two(31)},
-    {keys::t,                't',       'T',       20,        two(20)},
-    {keys::u,                'u',       'U',       21,        two(22)},
-    {keys::v,                'v',       'V',       22,        two(47)},
-    {keys::w,                'w',       'W',       23,        two(17)},
-    {keys::x,                'x',       'X',       24,        two(45)},
-    {keys::y,                'y',       'Y',       25,        two(21)},
-    {keys::z,                'z',       'Z',       26,        two(44)},
+    {keys::a,                'a',            'A',            1,              zero_then(30)},
+    {keys::b,                'b',            'B',            2,              zero_then(48)},
+    {keys::c,                'c',            'C',            3,              zero_then(46)},
+    {keys::d,                'd',            'D',            4,              zero_then(32)},
+    {keys::e,                'e',            'E',            5,              zero_then(18)},
+    {keys::f,                'f',            'F',            6,              zero_then(33)},
+    {keys::g,                'g',            'G',            7,              zero_then(34)},
+    {keys::h,                'h',            'H',            8,              zero_then(35)},
+    {keys::i,                'i',            'I',            9,              zero_then(23)},
+    {keys::j,                'j',            'J',            10,             zero_then(36)},
+    {keys::k,                'k',            'K',            11,             zero_then(37)},
+    {keys::l,                'l',            'L',            12,             zero_then(38)},
+    {keys::m,                'm',            'M',            13,             zero_then(50)},
+    {keys::n,                'n',            'N',            14,             zero_then(49)},
+    {keys::o,                'o',            'O',            15,             zero_then(24)},
+    {keys::p,                'p',            'P',            16,             zero_then(25)},
+    {keys::q,                'q',            'Q',            17,             zero_then(16)},
+    {keys::r,                'r',            'R',            18,             zero_then(19)},
+    {keys::s,                's',            'S',            19,             zero_then(31)},
+    {keys::t,                't',            'T',            20,             zero_then(20)},
+    {keys::u,                'u',            'U',            21,             zero_then(22)},
+    {keys::v,                'v',            'V',            22,             zero_then(47)},
+    {keys::w,                'w',            'W',            23,             zero_then(17)},
+    {keys::x,                'x',            'X',            24,             zero_then(45)},
+    {keys::y,                'y',            'Y',            25,             zero_then(21)},
+    {keys::z,                'z',            'Z',            26,             zero_then(44)},
     // Ctrl with 2 is NUL, with 6 the record separator; the others type nothing.
-    {keys::digit_0,          '0',       ')',       no_code,   two(129)},
-    {keys::digit_1,          '1',       '!',       no_code,   two(120)},
-    {keys::digit_2,          '2',       '@',       two(3),    two(121)},
-    {keys::digit_3,          '3',       '#',       no_code,   two(122)},
-    {keys::digit_4,          '4',       '$',       no_code,   two(123)},
-    {keys::digit_5,          '5',       '%',       no_code,   two(124)},
-    {keys::digit_6,          '6',       '^',       30,        two(125)},
-    {keys::digit_7,          '7',       '&',       no_code,   two(126)},
-    {keys::digit_8,          '8',       '*',       no_code,   two(127)},
-    {keys::digit_9,          '9',       '(',       no_code,   two(128)},
-    {keys::grave,            '`',       '~',       no_code,   two(41)},
-    {keys::minus,            '-',       '_',       31,        two(130)},
-    {keys::equals,           '=',       '+',       no_code,   two(131)},
-    {keys::left_bracket,     '[',       '{',       27,        two(26)},
-    {keys::right_bracket,    ']',       '}',       29,        two(27)},
-    {keys::backslash,        '\\',      '|',       28,        two(43)},
-    {keys::semicolon,        ';',       ':',       no_code,   two(39)},
-    {keys::apostrophe,       '\'',      '"',       no_code,   two(40)},
-    {keys::comma,            ',',       '<',       no_code,   two(51)},
-    {keys::period,           '.',       '>',       no_code,   two(52)},
-    {keys::slash,            '/',       '?',       no_code,   two(53)},
-    {keys::home,             two(71),   two(71),   two(119),  two(151)},
-    {keys::end,              two(79),   two(79),   two(117),  two(159)},
-    {keys::page_up,          two(73),   two(73),   two(132),  two(153)},
-    {keys::page_down,        two(81),   two(81),   two(118),  two(161)},
-    {keys::insert,           two(82),   two(82),   two(146),  two(162)},
-    {keys::del,              two(83),   two(83),   two(147),  two(163)},
-    {keys::up,               two(72),   two(72),   two(141),  two(152)},
-    {keys::down,             two(80),   two(80),   two(145),  two(160)},
-    {keys::left,             two(75),   two(75),   two(115),  two(155)},
-    {keys::right,            two(77),   two(77),   two(116),  two(157)},
-    {keys::f1,               two(59),   two(84),   two(94),   two(104)},
-    {keys::f2,               two(60),   two(85),   two(95),   two(105)},
-    {keys::f3,               two(61),   two(86),   two(96),   two(106)},
-    {keys::f4,               two(62),   two(87),   two(97),   two(107)},
-    {keys::f5,               two(63),   two(88),   two(98),   two(108)},
-    {keys::f6,               two(64),   two(89),   two(99),   two(109)},
-    {keys::f7,               two(65),   two(90),   two(100),  two(110)},
-    {keys::f8,               two(66),   two(91),   two(101),  two(111)},
-    {keys::f9,               two(67),   two(92),   two(102),  two(112)},
-    {keys::f10,              two(68),   two(93),   two(103),  two(113)},
-    {keys::f11,              two(133),  two(135),  two(137),  two(139)},
-    {keys::f12,              two(134),  two(136),  two(138),  two(140)},
+    {keys::digit_0,          '0',            ')',            no_code,        zero_then(129)},
+    {keys::digit_1,          '1',            '!',            no_code,        zero_then(120)},
+    {keys::digit_2,          '2',            '@',            zero_then(3),   zero_then(121)},
+    {keys::digit_3,          '3',            '#',            no_code,        zero_then(122)},
+    {keys::digit_4,          '4',            '$',            no_code,        zero_then(123)},
+    {keys::digit_5,          '5',            '%',            no_code,        zero_then(124)},
+    {keys::digit_6,          '6',            '^',            30,             zero_then(125)},
+    {keys::digit_7,          '7',            '&',            no_code,        zero_then(126)},
+    {keys::digit_8,          '8',            '*',            no_code,        zero_then(127)},
+    {keys::digit_9,          '9',            '(',            no_code,        zero_then(128)},
+    {keys::grave,            '`',            '~',            no_code,        zero_then(41)},
+    {keys::minus,            '-',            '_',            31,             zero_then(130)},
+    {keys::equals,           '=',            '+',            no_code,        zero_then(131)},
+    {keys::left_bracket,     '[',            '{',            27,             zero_then(26)},
+    {keys::right_bracket,    ']',            '}',            29,             zero_then(27)},
+    {keys::backslash,        '\\',           '|',            28,             zero_then(43)},
+    {keys::semicolon,        ';',            ':',            no_code,        zero_then(39)},
+    {keys::apostrophe,       '\'',           '"',            no_code,        zero_then(40)},
+    {keys::comma,            ',',            '<',            no_code,        zero_then(51)},
+    {keys::period,           '.',            '>',            no_code,        zero_then(52)},
+    {keys::slash,            '/',            '?',            no_code,        zero_then(53)},
+    {keys::home,             zero_then(71),  zero_then(71),  zero_then(119), zero_then(151)},
+    {keys::end,              zero_then(79),  zero_then(79),  zero_then(117), zero_then(159)},
+    {keys::page_up,          zero_then(73),  zero_then(73),  zero_then(132), zero_then(153)},
+    {keys::page_down,        zero_then(81),  zero_then(81),  zero_then(118), zero_then(161)},
+    {keys::insert,           zero_then(82),  zero_then(82),  zero_then(146), zero_then(162)},
+    {keys::del,              zero_then(83),  zero_then(83),  zero_then(147), zero_then(163)},
+    {keys::up,               zero_then(72),  zero_then(72),  zero_then(141), zero_then(152)},
+    {keys::down,             zero_then(80),  zero_then(80),  zero_then(145), zero_then(160)},
+    {keys::left,             zero_then(75),  zero_then(75),  zero_then(115), zero_then(155)},
+    {keys::right,            zero_then(77),  zero_then(77),  zero_then(116), zero_then(157)},
+    {keys::f1,               zero_then(59),  zero_then(84),  zero_then(94),  zero_then(104)},
+    {keys::f2,               zero_then(60),  zero_then(85),  zero_then(95),  zero_then(105)},
+    {keys::f3,               zero_then(61),  zero_then(86),  zero_then(96),  zero_then(106)},
+    {keys::f4,               zero_then(62),  zero_then(87),  zero_then(97),  zero_then(107)},
+    {keys::f5,               zero_then(63),  zero_then(88),  zero_then(98),  zero_then(108)},
+    {keys::f6,               zero_then(64),  zero_then(89),  zero_then(99),  zero_then(109)},
+    {keys::f7,               zero_then(65),  zero_then(90),  zero_then(100), zero_then(110)},
+    {keys::f8,               zero_then(66),  zero_then(91),  zero_then(101), zero_then(111)},
+    {keys::f9,               zero_then(67),  zero_then(92),  zero_then(102), zero_then(112)},
+    {keys::f10,              zero_then(68),  zero_then(93),  zero_then(103), zero_then(113)},
+    {keys::f11,              zero_then(133), zero_then(135), zero_then(137), zero_then(139)},
+    {keys::f12,              zero_then(134), zero_then(136), zero_then(138), zero_then(140)},
     // The keypad with Num Lock on: Shift turns its digits back into the
     // cursor keys they carry; Alt with a digit is the keyboard's way of
     // composing a character code and gives none.
-    {keys::pad_0,            '0',       two(82),   two(146),  no_code},
-    {keys::pad_1,            '1',       two(79),   two(117),  no_code},
-    {keys::pad_2,            '2',       two(80),   two(145),  no_code},
-    {keys::pad_3,            '3',       two(81),   two(118),  no_code},
-    {keys::pad_4,            '4',       two(75),   two(115),  no_code},
-    {keys::pad_5,            '5',       two(76),   two(143),  no_code},
-    {keys::pad_6,            '6',       two(77),   two(116),  no_code},
-    {keys::pad_7,            '7',       two(71),   two(119),  no_code},
-    {keys::pad_8,            '8',       two(72),   two(141),  no_code},
-    {keys::pad_9,            '9',       two(73),   two(132),  no_code},
-    {keys::pad_star,         '*',       '*',       two(150),  two(55)},
-    {keys::pad_plus,         '+',       '+',       two(144),  two(78)},
-    {keys::pad_minus,        '-',       '-',       two(142),  two(74)},
-    {keys::pad_point,        '.',       two(83),   two(147),  two(163)},
-    {keys::pad_slash,        '/',       '/',       two(149),  two(164)},
-    {-1,                     -1,        -1,        -1,        -1},
+    {keys::pad_0,            '0',            zero_then(82),  zero_then(146), no_code},
+    {keys::pad_1,            '1',            zero_then(79),  zero_then(117), no_code},
+    {keys::pad_2,            '2',            zero_then(80),  zero_then(145), no_code},
+    {keys::pad_3,            '3',            zero_then(81),  zero_then(118), no_code},
+    {keys::pad_4,            '4',            zero_then(75),  zero_then(115), no_code},
+    {keys::pad_5,            '5',            zero_then(76),  zero_then(143), no_code},
+    {keys::pad_6,            '6',            zero_then(77),  zero_then(116), no_code},
+    {keys::pad_7,            '7',            zero_then(71),  zero_then(119), no_code},
+    {keys::pad_8,            '8',            zero_then(72),  zero_then(141), no_code},
+    {keys::pad_9,            '9',            zero_then(73),  zero_then(132), no_code},
+    {keys::pad_star,         '*',            '*',            zero_then(150), zero_then(55)},
+    {keys::pad_plus,         '+',            '+',            zero_then(144), zero_then(78)},
+    {keys::pad_minus,        '-',            '-',            zero_then(142), zero_then(74)},
+    {keys::pad_point,        '.',            zero_then(83),  zero_then(147), zero_then(163)},
+    {keys::pad_slash,        '/',            '/',            zero_then(149), zero_then(164)},
+    {-1,                     -1,             -1,             -1,             -1},
     // clang-format on
 };
 
@@ -175,17 +192,9 @@ constexpr std::int16_t cell(const key_row& row, column col)
     return no_code;
 }
 
-// The cell for a press. `character` is the character that the press typed
-// when that decides the code (a letter key alone, so that Caps Lock and the
-// layout's own letters count), else -1.
-std::int16_t code_for(std::int16_t key, column col, int character);
-
-// The second code of the last two-code key, until the next call of getch
-// takes it; -1 when there is none.
-extern int pending_second_code;
-
-// What getch returns for a cell that has a code: the code itself, or 0 for
-// a two-code key, whose second code is kept pending.
-int take_code(std::int16_t cell);
+// The cell for a press; a press alone with a character gives that
+// character (a letter key alone, so that Caps Lock and the layout's own
+// letters count, or a character that no key of the table types).
+std::int16_t cell_for(const key_press& press);
 
 }  // namespace console

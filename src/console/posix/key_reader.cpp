@@ -38,9 +38,7 @@ bool next_press(key_press& press)
         std::memmove(bytes, bytes + d.consumed, count);
         more_may_come = true;
         if (d.kind == decoded::press) {
-            press.key = d.key;
-            press.col = d.col;
-            press.character = d.character;
+            press = d.pressed;
             return true;
         }
     }

@@ -18,7 +18,7 @@ bool next_press(key_press& press)
             continue;
         const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
         const key_event event{k.bKeyDown != 0, k.wVirtualKeyCode, k.dwControlKeyState,
-                              static_cast<unsigned char>(k.uChar.AsciiChar), k.wRepeatCount};
+                              static_cast<unsigned char>(k.uChar.AsciiChar)};
         if (press_from_event(event, press))
             return true;
     }
