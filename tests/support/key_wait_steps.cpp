@@ -47,14 +47,8 @@ long long now_ms()
 
 void say(int fd, const std::string& text)
 {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            std::_Exit(125);
-        done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(fd, text))
+        std::_Exit(125);
 }
 
 }  // namespace support

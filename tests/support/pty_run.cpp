@@ -79,14 +79,7 @@ pty_run::pty_run(int in_fd, int out_fd)
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-        if (in_fd >= 0)
-            ::dup2(in_fd, 0);
-        if (out_fd >= 0)
-            ::dup2(out_fd, 1);
-        if (in_fd == closed)
-            ::close(0);
-        if (out_fd == closed)
-            ::close(1);
+        place_standard_descriptors(in_fd, out_fd, child_fd::inherited);
         exec_program();
     }
     open_slave();
@@ -196,15 +189,8 @@ pty_run::~pty_run()
 
 void pty_run::type(const std::string& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw std::runtime_error("write to pty failed");
-        done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(master_, bytes))
+        throw std::runtime_error("write to pty failed");
 }
 
 void pty_run::hang_up()

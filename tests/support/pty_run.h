@@ -6,14 +6,15 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include "process.h"
+
 namespace support {
 
 class pty_run {
 public:
     // Starts the program; descriptors 0 and 1 are the terminal unless
-    // in_fd or out_fd name another open file, or are `closed`.
-    static constexpr int closed = -2;
-    explicit pty_run(int in_fd = -1, int out_fd = -1);
+    // in_fd or out_fd name another open file, or are child_fd::closed.
+    explicit pty_run(int in_fd = child_fd::inherited, int out_fd = child_fd::inherited);
     // Runs `child` in a forked copy of this process instead of the program,
     // on the terminal; its result is the exit status.
     explicit pty_run(const std::function<int()>& child);

@@ -34,17 +34,15 @@ windows_run run_without_console(const std::string& input, const char* output_pat
 {
     temp_file in(input);
     temp_file out;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        const int in_fd = in.open_for_reading();
-        const int out_fd = output_path ? ::open(output_path, O_WRONLY) : out.open_for_writing();
-        const int err_fd = ::open("/dev/null", O_WRONLY);
-        ::dup2(in_fd, 0);
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
-        support::exec_program();
-    }
+    const int in_fd = in.open_for_reading();
+    const int out_fd = output_path ? ::open(output_path, O_WRONLY | O_CLOEXEC) : out.open_for_writing();
+    // Standard error redirected too: with no handle on the terminal, wine
+    // gives the run no console.
+    const int err_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = support::spawn_detached(in_fd, out_fd, err_fd);
+    ::close(in_fd);
+    ::close(out_fd);
+    ::close(err_fd);
     const int status = support::wait_for_exit(pid, 60000);
     return {out.contents(), status};
 }
@@ -115,7 +113,7 @@ void entry_and_key(const std::string& entry)
     SCOPED_TRACE(escaped(entry));
     temp_file out;
     const int out_fd = out.open_for_writing();
-    pty_run run(-1, out_fd);
+    pty_run run(support::child_fd::inherited, out_fd);
     ::close(out_fd);
     // The tie writes the first label out before the entry is read.
     for (int waited = 0; out.contents() != first_label; waited += 10) {
