@@ -12,19 +12,6 @@
 
 namespace support {
 
-bool write_all(int fd, const std::string& bytes)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void fill_pipe(int writer)
 {
     ::fcntl(writer, F_SETFL, O_NONBLOCK);

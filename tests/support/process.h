@@ -4,6 +4,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "write_all.h"
+
 namespace support {
 
 // A child's standard descriptor where no open descriptor is given for it.
@@ -14,9 +16,6 @@ inline constexpr int inherited = -1;
 // Closed in the child.
 inline constexpr int closed = -2;
 }  // namespace child_fd
-
-// All of `bytes` to fd, a write at a time; false once a write fails.
-bool write_all(int fd, const std::string& bytes);
 
 // Fills a pipe from its writing end until it holds no more; the end is
 // left non-blocking.
