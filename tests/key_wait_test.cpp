@@ -26,6 +26,7 @@
 
 using support::escaped;
 using support::exited;
+using support::expect_wait_ended;
 using support::killed_by;
 using support::mode_difference;
 using support::now_ms;
@@ -66,12 +67,9 @@ TEST(KeyWait, AKeyEndsItUnechoedAndTheEntryLineDoesNot)
         const termios before = run.mode();
         reach_key_wait(run, before, entry);
         run.type("k");
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
+        // Had the entry's line ended the wait, the k would still be unread.
+        expect_wait_ended(run, before);
         EXPECT_EQ(after_label(run).find('k'), std::string::npos) << escaped(run.screen());
-        // Had the entry's line ended the wait, the k would still be there.
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
     }
 }
 
@@ -80,10 +78,7 @@ TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)
     pty_run run;
     const termios before = run.mode();
     run.type("98.6\rk");
-    const int status = run.wait();
-    EXPECT_TRUE(exited(status)) << status;
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // The terminal hands over an entry line longer than one read of standard
@@ -117,11 +112,8 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
             ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
             run.type("k");
         }
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
         // Had the line's rest ended the wait, the k would still be there.
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, r.left);
     }
 }
 
@@ -137,9 +129,7 @@ TEST(KeyWait, EnterEndsItWhateverTheInputFlags)
     // The terminal drops every CR: only a line feed ends the entry's line.
     reach_key_wait(run, before, "98.6\n");
     run.type("\r");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // The rest of a sequence a few milliseconds behind its Esc, as over a slow
@@ -162,9 +152,7 @@ TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
         run.type("[A");
         if (now_ms() - start > longest_gap_ms)
             continue;
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before);
         return;
     }
     FAIL() << "in five tries the pause never stayed within " << longest_gap_ms << " ms";
@@ -209,10 +197,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         const termios before = run.mode();
         reach_key_wait(run, before);
         run.type(r.keys);
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, r.left);
     }
 }
 
@@ -258,9 +243,7 @@ TEST(KeyWait, EntryFromAPipeKeyFromTheTerminal)
     ::close(pipe_fds[1]);
     ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // Ended from outside during the wait, the run puts the mode back and then
@@ -315,9 +298,8 @@ TEST(KeyWait, AStoppedJobHandsTheShellItsModeAndTakesRawModeBack)
         ASSERT_TRUE(run.wait_for_raw_mode());
         EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "in the foreground again";
         run.type("k");
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "") << "after the run";
+        SCOPED_TRACE("after the run");
+        expect_wait_ended(run, before);
     }
 }
 
@@ -332,9 +314,7 @@ TEST(KeyWait, AStopSignalThatCannotStopTheRunLeavesTheWaitRaw)
     ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
     ASSERT_TRUE(run.wait_for_raw_mode());
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // Started with SIGHUP ignored (nohup), the run ignores it during the wait too.

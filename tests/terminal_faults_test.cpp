@@ -22,6 +22,7 @@
 
 using support::escaped;
 using support::exited;
+using support::expect_wait_ended;
 using support::mode_difference;
 using support::now_ms;
 using support::pty_run;
@@ -107,9 +108,7 @@ TEST(TerminalFaults, AJobStoppedAndContinuedAgainAndAgain)
         EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "continued";
     }
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // A signal that the wait catches, arriving inside the Esc wait, interrupts
@@ -156,9 +155,7 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
             tried = true;
             // Well past the Esc wait: a wait that lost count of its time
             // would still be waiting.
-            EXPECT_TRUE(exited(run.wait(3000)));
-            EXPECT_EQ(escaped(run.take_unread_input()), "");
-            EXPECT_EQ(mode_difference(run.mode(), before), "");
+            expect_wait_ended(run, before, "", 3000);
         }
         EXPECT_TRUE(tried) << "in ten tries the pause never stayed within the Esc wait";
     }
@@ -243,9 +240,7 @@ TEST(TerminalFaults, RawModeRefused)
     const termios before = run.mode();
     run.type("k\r");
     EXPECT_EQ(read_all(result.read, 5000), "-1");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), escaped("k\n"));
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before, "k\n");
 }
 
 // getch's codes at their edges: NUL (Ctrl+Space, Ctrl+2) is a two-code key
@@ -303,9 +298,7 @@ TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
         const termios before = run.mode();
         reach_key_wait(run, before);
         run.type(r.keys);
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, r.left);
     }
 }
 
@@ -330,9 +323,7 @@ TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
         ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
         // The k ends the wait; the rest of its line stays for the shell.
         run.type(entry + "k\r");
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped("\n"));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, "\n");
     }
 }
 

@@ -28,6 +28,14 @@ void reach_key_wait(pty_run& run, const termios& before, const char* entry)
     EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
 }
 
+void expect_wait_ended(pty_run& run, const termios& before, const std::string& left, int timeout_ms)
+{
+    const int status = run.wait(timeout_ms);
+    EXPECT_TRUE(exited(status)) << status;
+    EXPECT_EQ(escaped(run.take_unread_input()), escaped(left));
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
 bool exited(int status)
 {
     return status != -1 && WIFEXITED(status);

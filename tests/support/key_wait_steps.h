@@ -20,6 +20,12 @@ termios raw_from(termios t);
 // it set against the mode the run found.
 void reach_key_wait(pty_run& run, const termios& before, const char* entry = "98.6\r");
 
+// The end of a run's key wait: the run exits by itself within timeout_ms,
+// it leaves exactly `left` unread for the shell, and the mode it found is
+// back.
+void expect_wait_ended(pty_run& run, const termios& before, const std::string& left = "",
+                       int timeout_ms = 10000);
+
 // How a child ended, from its waitpid status (-1 when it was not reaped).
 bool exited(int status);
 bool killed_by(int status, int signal);
