@@ -334,11 +334,22 @@ TEST(KeyWait, ASignalIgnoredAtTheStartStaysIgnored)
     EXPECT_EQ(mode_difference(run->mode(), before), "");
 }
 
-TEST(KeyWait, WithoutATerminalThereIsNoWait)
+// Without a terminal there is no key to wait for, and standard input does
+// not stand in for one: the entry's pipe stays open and holds nothing more,
+// so a run that read its key from there would never end.
+TEST(KeyWait, WithoutATerminalStandardInputIsNoKey)
 {
-    // The run has no controlling terminal; a wait would end in the timeout.
-    const auto run = support::run_detached("98.6\n");
-    EXPECT_TRUE(exited(run.status)) << run.status;
+    int in[2];
+    ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    support::temp_file out;
+    const int out_fd = out.open_for_writing();
+    const pid_t pid = support::spawn_detached(in[0], out_fd);
+    ::close(in[0]);
+    ::close(out_fd);
+    EXPECT_TRUE(support::write_all(in[1], "98.6\n"));
+    const int status = support::wait_for_exit(pid);
+    ::close(in[1]);
+    EXPECT_TRUE(exited(status)) << status;
 }
 
 namespace {
