@@ -43,6 +43,7 @@ using support::hex;
 using support::hex_extended;
 using support::pipe_feed;
 using support::pipe_input;
+using support::state_name;
 
 // A NaN that no entry can store: seeing it afterwards means untouched.
 constexpr std::uint64_t untouched = 0x7FF80000DEADBEEF;
@@ -52,20 +53,6 @@ constexpr ios_base::iostate fail = ios_base::failbit;
 constexpr ios_base::iostate fail_eof = ios_base::failbit | ios_base::eofbit;
 
 constexpr std::size_t stdin_block = console::stdin_buffer::block_size;
-
-std::string state_name(ios_base::iostate s)
-{
-    if (s == good)
-        return "good";
-    std::string name;
-    if (s & ios_base::failbit)
-        name += "fail ";
-    if (s & ios_base::eofbit)
-        name += "eof ";
-    if (s & ios_base::badbit)
-        name += "bad ";
-    return name;
-}
 
 std::string repeat(const std::string& s, int n)
 {

@@ -25,6 +25,7 @@
 namespace {
 
 using std::ios_base;
+using support::state_name;
 
 // ftoc's input buffer, counting what the library asks of it.
 class counting_input : public console::stdin_buffer {
@@ -62,20 +63,6 @@ protected:
     }
     int_type overflow(int_type c) override { return c; }
 };
-
-std::string state_name(ios_base::iostate s)
-{
-    if (s == ios_base::goodbit)
-        return "good";
-    std::string name;
-    if (s & ios_base::failbit)
-        name += "fail ";
-    if (s & ios_base::eofbit)
-        name += "eof ";
-    if (s & ios_base::badbit)
-        name += "bad ";
-    return name;
-}
 
 struct extraction {
     std::string state;

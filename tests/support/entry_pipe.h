@@ -62,6 +62,22 @@ struct basic_entry_stream {
 };
 using entry_stream = basic_entry_stream<>;
 
+// A stream state as its bits' names ("good", or "fail eof " and so on), so
+// that a failed comparison names the bits.
+inline std::string state_name(std::ios_base::iostate s)
+{
+    if (s == std::ios_base::goodbit)
+        return "good";
+    std::string name;
+    if (s & std::ios_base::failbit)
+        name += "fail ";
+    if (s & std::ios_base::eofbit)
+        name += "eof ";
+    if (s & std::ios_base::badbit)
+        name += "bad ";
+    return name;
+}
+
 // What one extraction leaves: the stream's state, and what stays unread.
 struct extraction {
     std::ios_base::iostate state;
