@@ -193,11 +193,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
-        pty_run run;
-        const termios before = run.mode();
-        reach_key_wait(run, before);
-        run.type(r.keys);
-        expect_wait_ended(run, before, r.left);
+        support::expect_keys_end_the_wait(r.keys, r.left);
     }
 }
 

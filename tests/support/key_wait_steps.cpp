@@ -36,6 +36,15 @@ void expect_wait_ended(pty_run& run, const termios& before, const std::string& l
     EXPECT_EQ(mode_difference(run.mode(), before), "");
 }
 
+void expect_keys_end_the_wait(const std::string& keys, const std::string& left)
+{
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    run.type(keys);
+    expect_wait_ended(run, before, left);
+}
+
 bool exited(int status)
 {
     return status != -1 && WIFEXITED(status);

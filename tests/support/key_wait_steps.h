@@ -26,6 +26,10 @@ void reach_key_wait(pty_run& run, const termios& before, const char* entry = "98
 void expect_wait_ended(pty_run& run, const termios& before, const std::string& left = "",
                        int timeout_ms = 10000);
 
+// One whole run on a fresh terminal: the entry, then `keys` typed at the
+// wait, which end it, leaving `left` unread.
+void expect_keys_end_the_wait(const std::string& keys, const std::string& left);
+
 // How a child ended, from its waitpid status (-1 when it was not reaped).
 bool exited(int status);
 bool killed_by(int status, int signal);
