@@ -73,12 +73,17 @@ void send(int fd, char kind, int value)
 
 }  // namespace
 
-pty_run::pty_run(int in_fd, int out_fd)
+bool pty_run::fork_on_terminal()
 {
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
+    return pid_ == 0;
+}
+
+pty_run::pty_run(int in_fd, int out_fd)
+{
+    if (fork_on_terminal()) {
         place_standard_descriptors(in_fd, out_fd, child_fd::inherited);
         exec_program();
     }
@@ -87,10 +92,7 @@ pty_run::pty_run(int in_fd, int out_fd)
 
 pty_run::pty_run(const std::function<int()>& child)
 {
-    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ < 0)
-        throw std::runtime_error("forkpty failed");
-    if (pid_ == 0)
+    if (fork_on_terminal())
         ::_exit(child());
     open_slave();
 }
@@ -100,10 +102,7 @@ pty_run::pty_run(as_job_t)
     int reports[2], commands[2];
     if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ < 0)
-        throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
+    if (fork_on_terminal()) {
         ::close(reports[0]);
         ::close(commands[1]);
         run_job_shell(reports[1], commands[0]);

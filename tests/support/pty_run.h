@@ -71,6 +71,9 @@ public:
     pid_t pid() const { return job_ > 0 ? job_ : pid_; }
 
 private:
+    // Forks with a new pseudo-terminal as the child's controlling terminal
+    // and descriptors 0 to 2; true in the child.
+    bool fork_on_terminal();
     void drain(int timeout_ms);
     void open_slave();
     // A report from a job's shell: 'S' stopped, 'E' ended with the status;
