@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/getch.h"
 #include "console/key_channel.h"
@@ -419,14 +419,11 @@ unsigned long long guarded_by_the_wait()
 // wait, and no wait once the terminal is closed.
 TEST(Getch, OnATerminal)
 {
-    const struct {
-        const char* keys;  // nullptr: a pending second code, nothing typed
-        const char* said;
-    } steps[] = {
+    const std::vector<support::getch_step> steps = {
         // clang-format off
         {"k", "107;"},       {"\r", "13;"},        {"\n", "10;"},    {"\x03", "3;"},   {"\x1b", "27;"},
-        {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
-        {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
+        {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {"", "72;"},      {"\x1b[1;5C", "0;"},
+        {"", "116;"},        {"\x1b" "a", "0;"},    {"", "30;"},
         // clang-format on
     };
     const auto child = [&steps] {
@@ -437,7 +434,7 @@ TEST(Getch, OnATerminal)
         ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
         const dispositions before = own_dispositions();
-        for (std::size_t i = 0; i < std::size(steps); ++i) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             say(1, std::to_string(getch()) + ";");
             const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)
@@ -448,24 +445,17 @@ TEST(Getch, OnATerminal)
         return 0;
     };
     pty_run run(child);
-    std::string expected;
-    for (const auto& step : steps) {
-        if (step.keys) {
-            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
 #ifndef FTOC_RUNNER
-            // Only the kernel can be asked from outside during the wait, and
-            // an emulator catches every signal itself: native builds only.
-            const dispositions d = dispositions_of(run.pid());
-            const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
-            EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
-            EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
+    // Only the kernel can be asked from outside during the wait, and an
+    // emulator catches every signal itself: native builds only.
+    const auto at_wait = [&run] {
+        const dispositions d = dispositions_of(run.pid());
+        const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
+        EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
+        EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
+    };
+    support::expect_getch_steps(run, steps, at_wait);
+#else
+    support::expect_getch_steps(run, steps);
 #endif
-            run.type(step.keys);
-        }
-        expected += step.said;
-        ASSERT_TRUE(run.wait_for_output(expected, 5000))
-            << escaped(run.screen()) << " for " << escaped(expected);
-    }
-    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
-    EXPECT_TRUE(exited(run.wait()));
 }

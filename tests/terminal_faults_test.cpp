@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/getch.h"
 #include "console/key_channel.h"
@@ -29,7 +30,6 @@ using support::pty_run;
 using support::raw_from;
 using support::reach_key_wait;
 using support::say;
-using support::second_label;
 
 namespace {
 
@@ -248,35 +248,21 @@ TEST(TerminalFaults, RawModeRefused)
 // sides of the single-byte set; -1 exactly once the channel is closed.
 TEST(TerminalFaults, GetchAtItsEdges)
 {
-    const struct {
-        std::string keys;  // empty: a pending second code, nothing typed
-        const char* said;
-    } steps[] = {
+    const std::vector<support::getch_step> steps = {
         {std::string(1, '\0'), "0;"}, {"", "3;"},           {"\xc3\xbf", "255;"},
         {"\xc4\x80", "63;"},          {"\xc3\x1b[A", "0;"}, {"", "72;"},
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
         console::open_key_channel();
-        for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+        for (std::size_t i = 0; i < steps.size(); ++i)
             say(1, std::to_string(getch()) + ";");
         console::close_key_channel();
         say(1, std::to_string(getch()) + "|");
         return 0;
     };
     pty_run run(child);
-    std::string expected;
-    for (const auto& step : steps) {
-        if (!step.keys.empty()) {
-            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
-            run.type(step.keys);
-        }
-        expected += step.said;
-        ASSERT_TRUE(run.wait_for_output(expected, 5000))
-            << escaped(run.screen()) << " for " << escaped(expected);
-    }
-    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
-    EXPECT_TRUE(exited(run.wait()));
+    support::expect_getch_steps(run, steps);
 }
 
 // A broken character before a sequence: the broken part is dropped, the

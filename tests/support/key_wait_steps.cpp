@@ -45,6 +45,25 @@ void expect_keys_end_the_wait(const std::string& keys, const std::string& left)
     expect_wait_ended(run, before, left);
 }
 
+void expect_getch_steps(pty_run& run, const std::vector<getch_step>& steps,
+                        const std::function<void()>& at_wait)
+{
+    std::string expected;
+    for (const getch_step& step : steps) {
+        if (!step.keys.empty()) {
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            if (at_wait)
+                at_wait();
+            run.type(step.keys);
+        }
+        expected += step.said;
+        ASSERT_TRUE(run.wait_for_output(expected, 5000))
+            << escaped(run.screen()) << " for " << escaped(expected);
+    }
+    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
+    EXPECT_TRUE(exited(run.wait()));
+}
+
 bool exited(int status)
 {
     return status != -1 && WIFEXITED(status);

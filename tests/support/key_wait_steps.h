@@ -3,8 +3,10 @@
 // and a child's report written whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <termios.h>
+#include <vector>
 
 #include "pty_run.h"
 
@@ -29,6 +31,22 @@ void expect_wait_ended(pty_run& run, const termios& before, const std::string& l
 // One whole run on a fresh terminal: the entry, then `keys` typed at the
 // wait, which end it, leaving `left` unread.
 void expect_keys_end_the_wait(const std::string& keys, const std::string& left);
+
+// One step of getch in a child on the terminal: the keys typed once its
+// wait has begun ("" for a pending second code: nothing typed), and what
+// the child then says.
+struct getch_step {
+    std::string keys;
+    const char* said;
+};
+
+// Drives a child that says each code getch returns with a ";" after it,
+// one a step, then the code of one more getch with the channel closed and
+// a "|": types each step's keys at the wait, after calling at_wait there,
+// and checks what the child said, up to the -1 of the closed channel, and
+// that it exited.
+void expect_getch_steps(pty_run& run, const std::vector<getch_step>& steps,
+                        const std::function<void()>& at_wait = nullptr);
 
 // How a child ended, from its waitpid status (-1 when it was not reaped).
 bool exited(int status);
