@@ -49,7 +49,7 @@ TEST(DisplayRun, OutputToAFileIsHeldUntilTheEndOfTheRun)
 {
     temp_file out;
     const int out_fd = out.open_for_writing();
-    pty_run run(-1, out_fd);
+    pty_run run(support::child_fd::inherited, out_fd);
     ::close(out_fd);
     run.type("100\n");
     ASSERT_TRUE(run.wait_for_raw_mode());
@@ -64,7 +64,7 @@ TEST(DisplayRun, OutputToAPipeIsHeldUntilTheEndOfTheRun)
 {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    pty_run run(-1, ends[1]);
+    pty_run run(support::child_fd::inherited, ends[1]);
     ::close(ends[1]);
     run.type("100\n");
     ASSERT_TRUE(run.wait_for_raw_mode());
@@ -105,13 +105,8 @@ TEST(DisplayRun, FailedTextIsTriedAgainAtTheEndOfTheRun)
 {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);  // shared with the program's descriptor 1
-    const std::string block(4096, 'f');
-    while (::write(ends[1], block.data(), block.size()) > 0) {
-    }
-    while (::write(ends[1], "f", 1) > 0) {
-    }
-    pty_run run(-1, ends[1]);
+    support::fill_pipe(ends[1]);  // non-blocking, shared with the program's descriptor 1
+    pty_run run(support::child_fd::inherited, ends[1]);
     ::close(ends[1]);
     run.type("100\n");
     ASSERT_TRUE(run.wait_for_raw_mode());
@@ -159,7 +154,7 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                 SCOPED_TRACE(testing::Message() << output.name << ", entry " << escaped(entry.entry)
                                                 << (terminal ? ", on a terminal" : ", no terminal"));
                 temp_file file;
-                int out_fd = -1;
+                int out_fd = support::child_fd::closed;
                 int reader = -1;
                 switch (output.kind) {
                 case working_file: out_fd = file.open_for_writing(); break;
@@ -185,7 +180,7 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                 std::unique_ptr<pty_run> run;
                 pid_t pid = -1;
                 if (terminal)
-                    run = std::make_unique<pty_run>(in[0], output.kind == closed ? pty_run::closed : out_fd);
+                    run = std::make_unique<pty_run>(in[0], out_fd);
                 else
                     pid = support::spawn_detached(in[0], out_fd);
                 ::close(in[0]);
@@ -237,7 +232,7 @@ TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
                 ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
             }
             const int out_fd = to_pipe ? ends[1] : file.open_for_writing();
-            pty_run run(-1, out_fd);
+            pty_run run(support::child_fd::inherited, out_fd);
             ::close(out_fd);
             const termios before = run.mode();
             run.type("100\n");
@@ -262,17 +257,12 @@ TEST(DisplayRun, AFullPipeCannotHoldASignalledEndAtTheWait)
 {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    pty_run run(-1, ends[1]);
+    pty_run run(support::child_fd::inherited, ends[1]);
     const termios before = run.mode();
     run.type("100\n");
     ASSERT_TRUE(run.wait_for_raw_mode());
     // Filled behind the first label, then blocking again for the run.
-    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    const std::string block(4096, 'f');
-    while (::write(ends[1], block.data(), block.size()) > 0) {
-    }
-    while (::write(ends[1], "f", 1) > 0) {
-    }
+    support::fill_pipe(ends[1]);
     ::fcntl(ends[1], F_SETFL, 0);
     ::close(ends[1]);
     ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);

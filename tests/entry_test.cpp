@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cinttypes>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <istream>
-#include <iterator>
 #include <limits>
 #include <mpfr.h>
 #include <pthread.h>
@@ -21,14 +17,15 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "bit_copy.h"
 #include "console/decimal_to_extended.h"
 #include "console/number_reader.h"
 #include "console/stdin_buffer.h"
+#include "entry_pipe.h"
 #include "entry_reference.h"
+#include "hex.h"
 #include "long_entries.h"
 #include "mpfr_extended.h"
 #include "process.h"
@@ -41,6 +38,12 @@ using ftoc::double_from_bits;
 
 using std::ios_base;
 using support::escaped;
+using support::extract_from_pipe;
+using support::hex;
+using support::hex_extended;
+using support::pipe_feed;
+using support::pipe_input;
+using support::state_name;
 
 // A NaN that no entry can store: seeing it afterwards means untouched.
 constexpr std::uint64_t untouched = 0x7FF80000DEADBEEF;
@@ -50,39 +53,6 @@ constexpr ios_base::iostate fail = ios_base::failbit;
 constexpr ios_base::iostate fail_eof = ios_base::failbit | ios_base::eofbit;
 
 constexpr std::size_t stdin_block = console::stdin_buffer::block_size;
-
-std::string hex(std::uint64_t u)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016" PRIX64, u);
-    return text;
-}
-
-std::string hex_extended(ftoc::extended x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(x), ftoc::significand_of(x));
-    return text;
-}
-
-std::string hex(long double x)
-{
-    return hex_extended(ftoc::from_long_double(x));
-}
-
-std::string state_name(ios_base::iostate s)
-{
-    if (s == good)
-        return "good";
-    std::string name;
-    if (s & ios_base::failbit)
-        name += "fail ";
-    if (s & ios_base::eofbit)
-        name += "eof ";
-    if (s & ios_base::badbit)
-        name += "bad ";
-    return name;
-}
 
 std::string repeat(const std::string& s, int n)
 {
@@ -99,46 +69,6 @@ std::string shown(const std::string& bytes)
     return e.size() <= 80 ? e : e.substr(0, 60) + "...(" + std::to_string(bytes.size()) + " bytes)";
 }
 
-// A pipe holding a few bytes, its write end still open.
-class pipe_input {
-public:
-    explicit pipe_input(const std::string& bytes)
-    {
-        if (::pipe(fds_) != 0)
-            throw std::runtime_error("pipe failed");
-        write(bytes);
-    }
-    ~pipe_input()
-    {
-        close_writer();
-        ::close(fds_[0]);
-    }
-    pipe_input(const pipe_input&) = delete;
-    pipe_input& operator=(const pipe_input&) = delete;
-
-    int reader() const { return fds_[0]; }
-    void write(const std::string& bytes)
-    {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fds_[1], bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    void close_writer()
-    {
-        if (fds_[1] >= 0)
-            ::close(fds_[1]);
-        fds_[1] = -1;
-    }
-
-private:
-    int fds_[2];
-};
-
 struct entry {
     std::uint64_t stored;
     ios_base::iostate state;
@@ -149,35 +79,18 @@ struct entry {
 // gives until end of input.
 entry enter(int fd)
 {
-    console::stdin_buffer buffer(fd);
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
     double tempf = double_from_bits(untouched);
-    in >> tempf;
-    return {bits_of(tempf), in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
+    const support::extraction e = support::extract_entry(fd, tempf);
+    return {bits_of(tempf), e.state, e.unread};
 }
 
 // Long inputs can exceed what a pipe holds, so the writer runs beside the
 // reader.
 entry enter(const std::string& bytes)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    std::thread writer([&] {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0 && errno != EINTR)
-                break;
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-        }
-        ::close(fds[1]);
-    });
-    entry e = enter(fds[0]);
-    writer.join();
-    ::close(fds[0]);
-    return e;
+    double tempf = double_from_bits(untouched);
+    const support::extraction e = extract_from_pipe(bytes, tempf, pipe_feed::beside_reading);
+    return {bits_of(tempf), e.state, e.unread};
 }
 
 struct row {
@@ -316,29 +229,10 @@ TEST(Entry, TextModeAcrossBlocks)
     EXPECT_EQ(escaped(e.unread), "\\n");
 }
 
-// One extraction over a pipe whose writer runs beside the reader, so that
-// the entry may be longer than the pipe holds: the state and what stays
-// unread.
-template <typename T>
-std::pair<ios_base::iostate, std::string> extract_through_pipe(const std::string& bytes, T& v)
-{
-    pipe_input pipe("");
-    std::thread writer([&] {
-        pipe.write(bytes);
-        pipe.close_writer();
-    });
-    console::stdin_buffer buffer(pipe.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
-    in >> v;
-    std::pair<ios_base::iostate, std::string> got{in.rdstate(),
-                                                  std::string(std::istreambuf_iterator<char>(&buffer), {})};
-    writer.join();
-    return got;
-}
-
-// The long entries through a pipe in 512-byte reads, both extractions,
-// each against the reference and, where it is known by hand, its bits.
+// The long entries through a pipe in 512-byte reads, its writer beside the
+// reader since an entry may be longer than the pipe holds; both
+// extractions, each against the reference and, where it is known by hand,
+// its bits.
 TEST(Entry, LongEntriesWithTheirExponents)
 {
     for (const support::long_entry& r : support::long_entries()) {
@@ -352,30 +246,15 @@ TEST(Entry, LongEntriesWithTheirExponents)
 
         double d = double_from_bits(untouched);
         long double x = 0;
-        const auto got_d = extract_through_pipe(input, d);
-        const auto got_x = extract_through_pipe(input, x);
+        const auto got_d = extract_from_pipe(input, d, pipe_feed::beside_reading);
+        const auto got_x = extract_from_pipe(input, x, pipe_feed::beside_reading);
         EXPECT_EQ(hex(bits_of(d)), hex(bits_of(want.value))) << where;
         EXPECT_EQ(hex(x), hex(want.extended)) << where;
         for (const auto& got : {got_d, got_x}) {
-            EXPECT_EQ(state_name(got.first), state_name(good)) << where;
-            EXPECT_EQ(escaped(got.second), "\\n") << where;
+            EXPECT_EQ(state_name(got.state), state_name(good)) << where;
+            EXPECT_EQ(escaped(got.unread), "\\n") << where;
         }
     }
-}
-
-// Both extractions over a pipe that holds every byte before the first
-// read, so that each read is a whole 512-byte block and the boundaries fall
-// exactly where the caller puts them.
-template <typename T>
-std::pair<ios_base::iostate, std::string> extract_from_full_pipe(const std::string& bytes, T& v)
-{
-    pipe_input pipe(bytes);  // less than a pipe holds
-    pipe.close_writer();
-    console::stdin_buffer buffer(pipe.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
-    in >> v;
-    return {in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
 }
 
 // The scan takes a block's bytes many at a time and moves to the next block
@@ -384,7 +263,8 @@ std::pair<ios_base::iostate, std::string> extract_from_full_pipe(const std::stri
 // before end of input must change nothing. Each number is entered with the
 // boundary before each of its bytes in turn (for the long one, every 61st)
 // and compared with the reference: state, both extractions' bits, and what
-// stays unread.
+// stays unread. The pipe holds every byte before the first read, so that
+// each read is a whole block.
 TEST(Entry, NumbersAcrossBlockBoundaries)
 {
     std::string varied;
@@ -429,12 +309,12 @@ TEST(Entry, NumbersAcrossBlockBoundaries)
 
             double d = double_from_bits(untouched);
             long double x = 0;
-            const auto got_d = extract_from_full_pipe(bytes, d);
-            const auto got_x = extract_from_full_pipe(bytes, x);
-            EXPECT_EQ(state_name(got_d.first), state_name(want_state)) << where;
-            EXPECT_EQ(state_name(got_x.first), state_name(want_state)) << where;
-            EXPECT_EQ(escaped(got_d.second), escaped(text.substr(want.consumed))) << where;
-            EXPECT_EQ(escaped(got_x.second), escaped(text.substr(want.consumed))) << where;
+            const auto got_d = extract_from_pipe(bytes, d, pipe_feed::before_reading);
+            const auto got_x = extract_from_pipe(bytes, x, pipe_feed::before_reading);
+            EXPECT_EQ(state_name(got_d.state), state_name(want_state)) << where;
+            EXPECT_EQ(state_name(got_x.state), state_name(want_state)) << where;
+            EXPECT_EQ(escaped(got_d.unread), escaped(text.substr(want.consumed))) << where;
+            EXPECT_EQ(escaped(got_x.unread), escaped(text.substr(want.consumed))) << where;
             EXPECT_EQ(hex(bits_of(d)), hex(want.fail ? untouched : bits_of(want.value))) << where;
             if (!want.fail) {
                 EXPECT_EQ(hex(x), hex(want.extended)) << where;
@@ -459,12 +339,10 @@ TEST(Entry, TerminalEndOfInputIsAskedForOnce)
     };
     for (const auto& r : rows) {
         support::pty_run run([] {
-            console::stdin_buffer buffer(0);
-            std::istream in(&buffer);
-            in.imbue(console::entry_locale());
+            support::entry_stream s(0);
             double tempf = 0;
-            in >> tempf;
-            return static_cast<int>(in.rdstate());
+            s.in >> tempf;
+            return static_cast<int>(s.in.rdstate());
         });
         run.type(std::string(r.typed) + "\x04\x04");
         const int status = run.wait(5000);
@@ -481,13 +359,11 @@ TEST(Entry, TerminalEndOfInputIsAskedForOnce)
 TEST(Entry, ReadsOneBlockOfAtMost512Bytes)
 {
     pipe_input pipe("5 " + std::string(998, 'x'));
-    console::stdin_buffer buffer(pipe.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
+    support::entry_stream s(pipe.reader());
     double tempf = 0;
-    in >> tempf;
+    s.in >> tempf;
     EXPECT_EQ(tempf, 5);
-    EXPECT_EQ(buffer.in_avail(), 511);
+    EXPECT_EQ(s.buffer.in_avail(), 511);
 }
 
 // On a line that has arrived the LF ends the entry; with the writer still
@@ -496,15 +372,13 @@ TEST(Entry, DoesNotWaitForAnotherLine)
 {
     pipe_input pipe("98.6\n");
     ::alarm(20);  // a hang ends the test instead of stalling the suite
-    console::stdin_buffer buffer(pipe.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
+    support::entry_stream s(pipe.reader());
     double tempf = 0;
-    in >> tempf;
+    s.in >> tempf;
     ::alarm(0);
     EXPECT_EQ(hex(bits_of(tempf)), hex(std::uint64_t{0x4058A66666666666}));
-    EXPECT_EQ(in.rdstate(), good);
-    EXPECT_EQ(buffer.in_avail(), 1);
+    EXPECT_EQ(s.in.rdstate(), good);
+    EXPECT_EQ(s.buffer.in_avail(), 1);
 }
 
 // After a 0x1A every read is end of input, and the platform is not asked:
@@ -513,17 +387,15 @@ TEST(Entry, CtrlZEndsInputForGood)
 {
     pipe_input pipe(std::string("12\x1a") + "34\n");
     ::alarm(20);  // a read that asks the platform would block: fail, not hang
-    console::stdin_buffer buffer(pipe.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
+    support::entry_stream s(pipe.reader());
     double tempf = 0;
-    in >> tempf;
+    s.in >> tempf;
     EXPECT_EQ(tempf, 12);
-    EXPECT_EQ(in.rdstate(), good);
+    EXPECT_EQ(s.in.rdstate(), good);
 
-    EXPECT_EQ(buffer.sgetc(), std::char_traits<char>::eof());
+    EXPECT_EQ(s.buffer.sgetc(), std::char_traits<char>::eof());
     pipe.write("56\n");
-    EXPECT_EQ(buffer.sgetc(), std::char_traits<char>::eof());
+    EXPECT_EQ(s.buffer.sgetc(), std::char_traits<char>::eof());
     ::alarm(0);
     char left[8] = {};
     EXPECT_EQ(::read(pipe.reader(), left, sizeof left), 3);

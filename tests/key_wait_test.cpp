@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/getch.h"
 #include "console/key_channel.h"
@@ -26,6 +26,7 @@
 
 using support::escaped;
 using support::exited;
+using support::expect_wait_ended;
 using support::killed_by;
 using support::mode_difference;
 using support::now_ms;
@@ -66,12 +67,9 @@ TEST(KeyWait, AKeyEndsItUnechoedAndTheEntryLineDoesNot)
         const termios before = run.mode();
         reach_key_wait(run, before, entry);
         run.type("k");
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
+        // Had the entry's line ended the wait, the k would still be unread.
+        expect_wait_ended(run, before);
         EXPECT_EQ(after_label(run).find('k'), std::string::npos) << escaped(run.screen());
-        // Had the entry's line ended the wait, the k would still be there.
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
     }
 }
 
@@ -80,10 +78,7 @@ TEST(KeyWait, AKeyTypedAheadEndsItAtOnce)
     pty_run run;
     const termios before = run.mode();
     run.type("98.6\rk");
-    const int status = run.wait();
-    EXPECT_TRUE(exited(status)) << status;
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // The terminal hands over an entry line longer than one read of standard
@@ -117,11 +112,8 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
             ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
             run.type("k");
         }
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
         // Had the line's rest ended the wait, the k would still be there.
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, r.left);
     }
 }
 
@@ -137,9 +129,7 @@ TEST(KeyWait, EnterEndsItWhateverTheInputFlags)
     // The terminal drops every CR: only a line feed ends the entry's line.
     reach_key_wait(run, before, "98.6\n");
     run.type("\r");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // The rest of a sequence a few milliseconds behind its Esc, as over a slow
@@ -162,9 +152,7 @@ TEST(KeyWait, ASequenceSplitInsideTheEscWaitIsOnePress)
         run.type("[A");
         if (now_ms() - start > longest_gap_ms)
             continue;
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before);
         return;
     }
     FAIL() << "in five tries the pause never stayed within " << longest_gap_ms << " ms";
@@ -205,14 +193,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
-        pty_run run;
-        const termios before = run.mode();
-        reach_key_wait(run, before);
-        run.type(r.keys);
-        const int status = run.wait();
-        EXPECT_TRUE(exited(status)) << status;
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        support::expect_keys_end_the_wait(r.keys, r.left);
     }
 }
 
@@ -258,9 +239,7 @@ TEST(KeyWait, EntryFromAPipeKeyFromTheTerminal)
     ::close(pipe_fds[1]);
     ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // Ended from outside during the wait, the run puts the mode back and then
@@ -315,9 +294,8 @@ TEST(KeyWait, AStoppedJobHandsTheShellItsModeAndTakesRawModeBack)
         ASSERT_TRUE(run.wait_for_raw_mode());
         EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "in the foreground again";
         run.type("k");
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), "");
-        EXPECT_EQ(mode_difference(run.mode(), before), "") << "after the run";
+        SCOPED_TRACE("after the run");
+        expect_wait_ended(run, before);
     }
 }
 
@@ -332,9 +310,7 @@ TEST(KeyWait, AStopSignalThatCannotStopTheRunLeavesTheWaitRaw)
     ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
     ASSERT_TRUE(run.wait_for_raw_mode());
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // Started with SIGHUP ignored (nohup), the run ignores it during the wait too.
@@ -354,11 +330,22 @@ TEST(KeyWait, ASignalIgnoredAtTheStartStaysIgnored)
     EXPECT_EQ(mode_difference(run->mode(), before), "");
 }
 
-TEST(KeyWait, WithoutATerminalThereIsNoWait)
+// Without a terminal there is no key to wait for, and standard input does
+// not stand in for one: the entry's pipe stays open and holds nothing more,
+// so a run that read its key from there would never end.
+TEST(KeyWait, WithoutATerminalStandardInputIsNoKey)
 {
-    // The run has no controlling terminal; a wait would end in the timeout.
-    const auto run = support::run_detached("98.6\n");
-    EXPECT_TRUE(exited(run.status)) << run.status;
+    int in[2];
+    ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    support::temp_file out;
+    const int out_fd = out.open_for_writing();
+    const pid_t pid = support::spawn_detached(in[0], out_fd);
+    ::close(in[0]);
+    ::close(out_fd);
+    EXPECT_TRUE(support::write_all(in[1], "98.6\n"));
+    const int status = support::wait_for_exit(pid);
+    ::close(in[1]);
+    EXPECT_TRUE(exited(status)) << status;
 }
 
 namespace {
@@ -432,14 +419,11 @@ unsigned long long guarded_by_the_wait()
 // wait, and no wait once the terminal is closed.
 TEST(Getch, OnATerminal)
 {
-    const struct {
-        const char* keys;  // nullptr: a pending second code, nothing typed
-        const char* said;
-    } steps[] = {
+    const std::vector<support::getch_step> steps = {
         // clang-format off
         {"k", "107;"},       {"\r", "13;"},        {"\n", "10;"},    {"\x03", "3;"},   {"\x1b", "27;"},
-        {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {nullptr, "72;"}, {"\x1b[1;5C", "0;"},
-        {nullptr, "116;"},   {"\x1b" "a", "0;"},    {nullptr, "30;"},
+        {"\xc3\xa9", "233;"}, {"\x1b[A", "0;"},     {"", "72;"},      {"\x1b[1;5C", "0;"},
+        {"", "116;"},        {"\x1b" "a", "0;"},    {"", "30;"},
         // clang-format on
     };
     const auto child = [&steps] {
@@ -450,7 +434,7 @@ TEST(Getch, OnATerminal)
         ::tcsetattr(0, TCSANOW, &translating);
         console::open_key_channel();
         const dispositions before = own_dispositions();
-        for (std::size_t i = 0; i < std::size(steps); ++i) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             say(1, std::to_string(getch()) + ";");
             const dispositions after = own_dispositions();
             if (after.caught != before.caught || after.ignored != before.ignored)
@@ -461,24 +445,17 @@ TEST(Getch, OnATerminal)
         return 0;
     };
     pty_run run(child);
-    std::string expected;
-    for (const auto& step : steps) {
-        if (step.keys) {
-            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
 #ifndef FTOC_RUNNER
-            // Only the kernel can be asked from outside during the wait, and
-            // an emulator catches every signal itself: native builds only.
-            const dispositions d = dispositions_of(run.pid());
-            const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
-            EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
-            EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
+    // Only the kernel can be asked from outside during the wait, and an
+    // emulator catches every signal itself: native builds only.
+    const auto at_wait = [&run] {
+        const dispositions d = dispositions_of(run.pid());
+        const unsigned long long missing = guarded_by_the_wait() & ~d.caught & ~(1ULL << (SIGHUP - 1));
+        EXPECT_EQ(missing, 0u) << std::hex << "not caught: 0x" << missing;
+        EXPECT_TRUE(has(d.ignored, SIGHUP) && !has(d.caught, SIGHUP));
+    };
+    support::expect_getch_steps(run, steps, at_wait);
+#else
+    support::expect_getch_steps(run, steps);
 #endif
-            run.type(step.keys);
-        }
-        expected += step.said;
-        ASSERT_TRUE(run.wait_for_output(expected, 5000))
-            << escaped(run.screen()) << " for " << escaped(expected);
-    }
-    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
-    EXPECT_TRUE(exited(run.wait()));
 }

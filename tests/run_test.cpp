@@ -60,12 +60,12 @@ TEST(Run, ClosedStandardInputIsNoEntryFromTheTerminal)
         const char* screen;
         int status;  // 2 once the output is lost too
     } rows[] = {
-        {"standard input closed", -1, "\r\r\nTemperatura em Ferenhiet:\t\r\r\nTemperatura em celsius:\t+NAN",
-         1},
-        {"standard input and output closed", support::pty_run::closed, "", 2},
+        {"standard input closed", support::child_fd::inherited,
+         "\r\r\nTemperatura em Ferenhiet:\t\r\r\nTemperatura em celsius:\t+NAN", 1},
+        {"standard input and output closed", support::child_fd::closed, "", 2},
     };
     for (const auto& row : rows) {
-        support::pty_run run(support::pty_run::closed, row.out_fd);
+        support::pty_run run(support::child_fd::closed, row.out_fd);
         ASSERT_TRUE(run.wait_for_raw_mode()) << row.name << ": no key wait; screen " << escaped(run.screen());
         if (*row.screen) {
             EXPECT_TRUE(run.wait_for_output(row.screen)) << row.name;

@@ -63,12 +63,7 @@ public:
     {
         if (::pipe2(ends_, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        ::fcntl(ends_[1], F_SETFL, O_NONBLOCK);
-        const std::string block(4096, 'f');
-        while (::write(ends_[1], block.data(), block.size()) > 0) {
-        }
-        while (::write(ends_[1], "f", 1) > 0) {
-        }
+        support::fill_pipe(ends_[1]);
         if (blocking)
             ::fcntl(ends_[1], F_SETFL, 0);
     }

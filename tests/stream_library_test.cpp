@@ -11,7 +11,6 @@
 #include <istream>
 #include <locale>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -20,11 +19,13 @@
 #include "console/number_writer.h"
 #include "console/stdin_buffer.h"
 #include "console/stdout_buffer.h"
+#include "entry_pipe.h"
 #include "process.h"
 
 namespace {
 
 using std::ios_base;
+using support::state_name;
 
 // ftoc's input buffer, counting what the library asks of it.
 class counting_input : public console::stdin_buffer {
@@ -63,40 +64,6 @@ protected:
     int_type overflow(int_type c) override { return c; }
 };
 
-std::string state_name(ios_base::iostate s)
-{
-    if (s == ios_base::goodbit)
-        return "good";
-    std::string name;
-    if (s & ios_base::failbit)
-        name += "fail ";
-    if (s & ios_base::eofbit)
-        name += "eof ";
-    if (s & ios_base::badbit)
-        name += "bad ";
-    return name;
-}
-
-// The bytes in a pipe whose writing end is closed, so that they end
-// the input.
-class piped {
-public:
-    explicit piped(const std::string& bytes)
-    {
-        if (::pipe(fds_) != 0 ||
-            ::write(fds_[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            throw std::runtime_error("pipe failed");
-        ::close(fds_[1]);
-    }
-    ~piped() { ::close(fds_[0]); }
-    piped(const piped&) = delete;
-    piped& operator=(const piped&) = delete;
-    int reader() const { return fds_[0]; }
-
-private:
-    int fds_[2];
-};
-
 struct extraction {
     std::string state;
     std::uint64_t value;
@@ -108,27 +75,26 @@ struct extraction {
 // buffer and locale, tied to a stream that holds text.
 extraction extract(const std::string& bytes, ios_base::iostate before = ios_base::goodbit)
 {
-    piped input(bytes);
-    counting_input buffer(input.reader());
-    std::istream in(&buffer);
-    in.imbue(console::entry_locale());
+    // The writing end closed, so that the bytes end the input.
+    support::pipe_input input(bytes);
+    input.close_writer();
+    support::basic_entry_stream<counting_input> s(input.reader());
     counting_output tied_buffer;
     std::ostream tied(&tied_buffer);
     tied << "label";
-    in.tie(&tied);
-    in.setstate(before);
+    s.in.tie(&tied);
+    s.in.setstate(before);
 
     double v = ftoc::double_from_bits(0x7FF80000DEADBEEF);
-    in >> v;
-    extraction e{state_name(in.rdstate()),
+    s.in >> v;
+    extraction e{state_name(s.in.rdstate()),
                  ftoc::bits_of(v),
-                 buffer.reads,
-                 buffer.underflows,
-                 buffer.uflows,
+                 s.buffer.reads,
+                 s.buffer.underflows,
+                 s.buffer.uflows,
                  tied_buffer.syncs,
                  ""};
-    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();)
-        e.unread += static_cast<char>(c);
+    e.unread = s.rest();
     return e;
 }
 

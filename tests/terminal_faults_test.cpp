@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include "console/getch.h"
 #include "console/key_channel.h"
@@ -22,13 +23,13 @@
 
 using support::escaped;
 using support::exited;
+using support::expect_wait_ended;
 using support::mode_difference;
 using support::now_ms;
 using support::pty_run;
 using support::raw_from;
 using support::reach_key_wait;
 using support::say;
-using support::second_label;
 
 namespace {
 
@@ -107,9 +108,7 @@ TEST(TerminalFaults, AJobStoppedAndContinuedAgainAndAgain)
         EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "continued";
     }
     run.type("k");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), "");
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before);
 }
 
 // A signal that the wait catches, arriving inside the Esc wait, interrupts
@@ -156,9 +155,7 @@ TEST(TerminalFaults, ASignalInsideTheEscWait)
             tried = true;
             // Well past the Esc wait: a wait that lost count of its time
             // would still be waiting.
-            EXPECT_TRUE(exited(run.wait(3000)));
-            EXPECT_EQ(escaped(run.take_unread_input()), "");
-            EXPECT_EQ(mode_difference(run.mode(), before), "");
+            expect_wait_ended(run, before, "", 3000);
         }
         EXPECT_TRUE(tried) << "in ten tries the pause never stayed within the Esc wait";
     }
@@ -243,9 +240,7 @@ TEST(TerminalFaults, RawModeRefused)
     const termios before = run.mode();
     run.type("k\r");
     EXPECT_EQ(read_all(result.read, 5000), "-1");
-    EXPECT_TRUE(exited(run.wait()));
-    EXPECT_EQ(escaped(run.take_unread_input()), escaped("k\n"));
-    EXPECT_EQ(mode_difference(run.mode(), before), "");
+    expect_wait_ended(run, before, "k\n");
 }
 
 // getch's codes at their edges: NUL (Ctrl+Space, Ctrl+2) is a two-code key
@@ -253,35 +248,21 @@ TEST(TerminalFaults, RawModeRefused)
 // sides of the single-byte set; -1 exactly once the channel is closed.
 TEST(TerminalFaults, GetchAtItsEdges)
 {
-    const struct {
-        std::string keys;  // empty: a pending second code, nothing typed
-        const char* said;
-    } steps[] = {
+    const std::vector<support::getch_step> steps = {
         {std::string(1, '\0'), "0;"}, {"", "3;"},           {"\xc3\xbf", "255;"},
         {"\xc4\x80", "63;"},          {"\xc3\x1b[A", "0;"}, {"", "72;"},
     };
     const auto child = [&steps] {
         std::signal(SIGHUP, SIG_IGN);
         console::open_key_channel();
-        for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+        for (std::size_t i = 0; i < steps.size(); ++i)
             say(1, std::to_string(getch()) + ";");
         console::close_key_channel();
         say(1, std::to_string(getch()) + "|");
         return 0;
     };
     pty_run run(child);
-    std::string expected;
-    for (const auto& step : steps) {
-        if (!step.keys.empty()) {
-            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
-            run.type(step.keys);
-        }
-        expected += step.said;
-        ASSERT_TRUE(run.wait_for_output(expected, 5000))
-            << escaped(run.screen()) << " for " << escaped(expected);
-    }
-    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
-    EXPECT_TRUE(exited(run.wait()));
+    support::expect_getch_steps(run, steps);
 }
 
 // A broken character before a sequence: the broken part is dropped, the
@@ -299,13 +280,7 @@ TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
-        pty_run run;
-        const termios before = run.mode();
-        reach_key_wait(run, before);
-        run.type(r.keys);
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped(r.left));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        support::expect_keys_end_the_wait(r.keys, r.left);
     }
 }
 
@@ -330,9 +305,7 @@ TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
         ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
         // The k ends the wait; the rest of its line stays for the shell.
         run.type(entry + "k\r");
-        EXPECT_TRUE(exited(run.wait()));
-        EXPECT_EQ(escaped(run.take_unread_input()), escaped("\n"));
-        EXPECT_EQ(mode_difference(run.mode(), before), "");
+        expect_wait_ended(run, before, "\n");
     }
 }
 

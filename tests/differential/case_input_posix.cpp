@@ -3,29 +3,17 @@
 // whole block whenever the file still holds one.
 #include "case_input.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "write_all.h"
 
 namespace {
 
 // Removed by the C library when the driver ends.
 std::FILE* const file = std::tmpfile();
 off_t file_size = 0;
-
-bool write_all(int fd, const std::string& bytes)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -36,7 +24,8 @@ case_input::case_input(const std::string& bytes) : bytes_(bytes)
     const int fd = fileno(file);
     // Cut only after a longer case: a cut costs more than the write.
     const off_t size = static_cast<off_t>(bytes.size());
-    written_ = write_all(fd, bytes) && (size >= file_size || ::ftruncate(fd, size) == 0);
+    written_ = ::lseek(fd, 0, SEEK_SET) == 0 && support::write_all(fd, bytes) &&
+               (size >= file_size || ::ftruncate(fd, size) == 0);
     if (written_)
         file_size = size;
 }

@@ -162,6 +162,18 @@ void put_entry(std::string& out, const outcome& o)
     }
 }
 
+// The fields that both paths give: STATE USED ENTRY TEMPF.
+void put_extraction(std::string& out, const outcome& o)
+{
+    put_state(out, o.state);
+    out += ' ';
+    out += std::to_string(o.used);
+    out += ' ';
+    put_entry(out, o);
+    out += ' ';
+    put_hex(out, ftoc::bits_of(o.tempf), 16);
+}
+
 bool run_case(const std::string& entry, long index, const std::locale& locale, std::string& out)
 {
     outcome file{}, string{};
@@ -170,13 +182,7 @@ bool run_case(const std::string& entry, long index, const std::locale& locale, s
     through_string(entry, locale, string);
     const double tempc = celsius(file.tempf);
 
-    put_state(out, file.state);
-    out += ' ';
-    out += std::to_string(file.used);
-    out += ' ';
-    put_entry(out, file);
-    out += ' ';
-    put_hex(out, ftoc::bits_of(file.tempf), 16);
+    put_extraction(out, file);
     out += ' ';
     put_hex(out, ftoc::bits_of(tempc), 16);
     out += ' ';
@@ -188,13 +194,7 @@ bool run_case(const std::string& entry, long index, const std::locale& locale, s
     put_text(out, ftoc::extended(tempc));
 
     out += " / ";
-    put_state(out, string.state);
-    out += ' ';
-    out += std::to_string(string.used);
-    out += ' ';
-    put_entry(out, string);
-    out += ' ';
-    put_hex(out, ftoc::bits_of(string.tempf), 16);
+    put_extraction(out, string);
     out += '\n';
     return true;
 }

@@ -8,19 +8,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <istream>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
-#include <tuple>
-#include <unistd.h>
-#include <utility>
 
 #include "bit_copy.h"
 #include "console/number_reader.h"
-#include "console/stdin_buffer.h"
+#include "entry_pipe.h"
 #include "entry_reference.h"
 
 namespace {
@@ -42,7 +38,7 @@ struct outcome {
     std::abort();
 }
 
-using extraction = std::pair<std::ios_base::iostate, std::string>;  // the state, the unread rest
+using support::extraction;
 
 template <typename T>
 extraction from_string(const std::string& text, T& v)
@@ -51,31 +47,6 @@ extraction from_string(const std::string& text, T& v)
     in.imbue(console::entry_locale());
     in >> v;
     return {in.rdstate(), std::string(std::istreambuf_iterator<char>(in.rdbuf()), {})};
-}
-
-template <typename T>
-extraction from_pipe(const std::string& bytes, T& v)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        std::abort();
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            std::abort();
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fds[1]);
-    extraction e;
-    {
-        console::stdin_buffer buffer(fds[0]);
-        std::istream in(&buffer);
-        in.imbue(console::entry_locale());
-        in >> v;
-        e = {in.rdstate(), std::string(std::istreambuf_iterator<char>(&buffer), {})};
-    }
-    ::close(fds[0]);
-    return e;
 }
 
 // Both extractions, each on a fresh stream that `extract` makes.
@@ -89,8 +60,10 @@ outcome enter(Extract extract)
     outcome out{};
 
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::tie(out.state, out.unread) = extract(d);
-    if (extract(x).first != out.state)
+    const extraction first = extract(d);
+    out.state = first.state;
+    out.unread = first.unread;
+    if (extract(x).state != out.state)
         out.state = std::ios_base::badbit;  // the two extractions differ
     if (std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID))
         out.state = std::ios_base::badbit;
@@ -133,8 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Standard input in text mode: what a pipe can hold at once.
     if (size <= 32768) {
         const std::string text = support::text_mode(bytes);
-        compare(enter([&](auto& v) { return from_pipe(bytes, v); }), support::reference_entry(text), text,
-                "stdin", bytes);
+        compare(enter([&](auto& v) {
+                    return support::extract_from_pipe(bytes, v, support::pipe_feed::before_reading);
+                }),
+                support::reference_entry(text), text, "stdin", bytes);
     }
     return 0;
 }

@@ -28,6 +28,42 @@ void reach_key_wait(pty_run& run, const termios& before, const char* entry)
     EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "");
 }
 
+void expect_wait_ended(pty_run& run, const termios& before, const std::string& left, int timeout_ms)
+{
+    const int status = run.wait(timeout_ms);
+    EXPECT_TRUE(exited(status)) << status;
+    EXPECT_EQ(escaped(run.take_unread_input()), escaped(left));
+    EXPECT_EQ(mode_difference(run.mode(), before), "");
+}
+
+void expect_keys_end_the_wait(const std::string& keys, const std::string& left)
+{
+    pty_run run;
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    run.type(keys);
+    expect_wait_ended(run, before, left);
+}
+
+void expect_getch_steps(pty_run& run, const std::vector<getch_step>& steps,
+                        const std::function<void()>& at_wait)
+{
+    std::string expected;
+    for (const getch_step& step : steps) {
+        if (!step.keys.empty()) {
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            if (at_wait)
+                at_wait();
+            run.type(step.keys);
+        }
+        expected += step.said;
+        ASSERT_TRUE(run.wait_for_output(expected, 5000))
+            << escaped(run.screen()) << " for " << escaped(expected);
+    }
+    EXPECT_TRUE(run.wait_for_output(expected + "-1|")) << escaped(run.screen());
+    EXPECT_TRUE(exited(run.wait()));
+}
+
 bool exited(int status)
 {
     return status != -1 && WIFEXITED(status);
@@ -47,14 +83,8 @@ long long now_ms()
 
 void say(int fd, const std::string& text)
 {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            std::_Exit(125);
-        done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(fd, text))
+        std::_Exit(125);
 }
 
 }  // namespace support

@@ -12,6 +12,17 @@
 
 namespace support {
 
+void fill_pipe(int writer)
+{
+    ::fcntl(writer, F_SETFL, O_NONBLOCK);
+    // Large writes first, then single bytes for what a large one cannot fit.
+    const std::string block(4096, 'f');
+    while (::write(writer, block.data(), block.size()) > 0) {
+    }
+    while (::write(writer, "f", 1) > 0) {
+    }
+}
+
 temp_file::temp_file(const std::string& contents)
 {
     const char* dir = std::getenv("TMPDIR");
@@ -20,18 +31,10 @@ temp_file::temp_file(const std::string& contents)
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
     path_ = pattern;
-    const char* p = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw std::runtime_error("write to temporary file failed");
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    const bool written = write_all(fd, contents);
     ::close(fd);
+    if (!written)
+        throw std::runtime_error("write to temporary file failed");
 }
 
 temp_file::~temp_file()
@@ -71,22 +74,29 @@ void exec_program()
     ::_exit(127);
 }
 
-pid_t spawn_detached(int in_fd, int out_fd)
+void place_standard_descriptors(int in_fd, int out_fd, int err_fd)
+{
+    // Copied out of the way first and placed after, so that placing one
+    // never overwrites another still to be placed.
+    const int given[3] = {in_fd, out_fd, err_fd};
+    int moved[3];
+    for (int i = 0; i < 3; ++i)
+        moved[i] = given[i] >= 0 ? ::fcntl(given[i], F_DUPFD_CLOEXEC, 10) : given[i];
+    for (int i = 0; i < 3; ++i) {
+        if (moved[i] >= 0)
+            ::dup2(moved[i], i);
+        else if (moved[i] == child_fd::closed)
+            ::close(i);
+    }
+}
+
+pid_t spawn_detached(int in_fd, int out_fd, int err_fd)
 {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
     ::setsid();
-    // Descriptors go to 0 and 1 in two steps, so that one never overwrites
-    // the other; a missing one stays closed.
-    const int in = in_fd >= 0 ? ::fcntl(in_fd, F_DUPFD, 10) : -1;
-    const int out = out_fd >= 0 ? ::fcntl(out_fd, F_DUPFD, 10) : -1;
-    ::close(0);
-    ::close(1);
-    if (in >= 0)
-        ::dup2(in, 0);
-    if (out >= 0)
-        ::dup2(out, 1);
+    place_standard_descriptors(in_fd, out_fd, err_fd);
     exec_program();
 }
 

@@ -4,7 +4,22 @@
 #include <string>
 #include <sys/types.h>
 
+#include "write_all.h"
+
 namespace support {
+
+// A child's standard descriptor where no open descriptor is given for it.
+namespace child_fd {
+// As the child would have it anyway: the terminal for a run on a
+// pseudo-terminal, this process's own for a detached run.
+inline constexpr int inherited = -1;
+// Closed in the child.
+inline constexpr int closed = -2;
+}  // namespace child_fd
+
+// Fills a pipe from its writing end until it holds no more; the end is
+// left non-blocking.
+void fill_pipe(int writer);
 
 // A file in the temporary directory, removed when this goes.
 class temp_file {
@@ -28,10 +43,14 @@ private:
 // it is built for another processor; exits 127 if that fails.
 [[noreturn]] void exec_program();
 
+// In a child: in_fd, out_fd and err_fd become descriptors 0, 1 and 2, or
+// stay as they are (child_fd::inherited), or are closed (child_fd::closed).
+void place_standard_descriptors(int in_fd, int out_fd, int err_fd);
+
 // Starts the program in a new session, so that it has no controlling
-// terminal; in_fd and out_fd become its descriptors 0 and 1 (-1 leaves the
-// descriptor closed). The caller's copies of the descriptors are not closed.
-pid_t spawn_detached(int in_fd, int out_fd);
+// terminal, with its standard descriptors placed as above. The caller's
+// copies of the descriptors are not closed.
+pid_t spawn_detached(int in_fd, int out_fd, int err_fd = child_fd::inherited);
 
 // Waits for the child and returns its waitpid status; gives up after
 // timeout_ms and kills it, returning -1, so that a hang fails the test

@@ -73,20 +73,18 @@ void send(int fd, char kind, int value)
 
 }  // namespace
 
-pty_run::pty_run(int in_fd, int out_fd)
+bool pty_run::fork_on_terminal()
 {
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
-        if (in_fd >= 0)
-            ::dup2(in_fd, 0);
-        if (out_fd >= 0)
-            ::dup2(out_fd, 1);
-        if (in_fd == closed)
-            ::close(0);
-        if (out_fd == closed)
-            ::close(1);
+    return pid_ == 0;
+}
+
+pty_run::pty_run(int in_fd, int out_fd)
+{
+    if (fork_on_terminal()) {
+        place_standard_descriptors(in_fd, out_fd, child_fd::inherited);
         exec_program();
     }
     open_slave();
@@ -94,10 +92,7 @@ pty_run::pty_run(int in_fd, int out_fd)
 
 pty_run::pty_run(const std::function<int()>& child)
 {
-    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ < 0)
-        throw std::runtime_error("forkpty failed");
-    if (pid_ == 0)
+    if (fork_on_terminal())
         ::_exit(child());
     open_slave();
 }
@@ -107,10 +102,7 @@ pty_run::pty_run(as_job_t)
     int reports[2], commands[2];
     if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ < 0)
-        throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
+    if (fork_on_terminal()) {
         ::close(reports[0]);
         ::close(commands[1]);
         run_job_shell(reports[1], commands[0]);
@@ -196,15 +188,8 @@ pty_run::~pty_run()
 
 void pty_run::type(const std::string& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw std::runtime_error("write to pty failed");
-        done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(master_, bytes))
+        throw std::runtime_error("write to pty failed");
 }
 
 void pty_run::hang_up()

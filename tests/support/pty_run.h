@@ -6,14 +6,15 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include "process.h"
+
 namespace support {
 
 class pty_run {
 public:
     // Starts the program; descriptors 0 and 1 are the terminal unless
-    // in_fd or out_fd name another open file, or are `closed`.
-    static constexpr int closed = -2;
-    explicit pty_run(int in_fd = -1, int out_fd = -1);
+    // in_fd or out_fd name another open file, or are child_fd::closed.
+    explicit pty_run(int in_fd = child_fd::inherited, int out_fd = child_fd::inherited);
     // Runs `child` in a forked copy of this process instead of the program,
     // on the terminal; its result is the exit status.
     explicit pty_run(const std::function<int()>& child);
@@ -70,6 +71,9 @@ public:
     pid_t pid() const { return job_ > 0 ? job_ : pid_; }
 
 private:
+    // Forks with a new pseudo-terminal as the child's controlling terminal
+    // and descriptors 0 to 2; true in the child.
+    bool fork_on_terminal();
     void drain(int timeout_ms);
     void open_slave();
     // A report from a job's shell: 'S' stopped, 'E' ended with the status;

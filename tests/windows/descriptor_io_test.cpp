@@ -63,7 +63,9 @@ const std::string bytes("a\nb\r\n\x1a\xff", 7);
 
 }  // namespace
 
-TEST(DescriptorIo, NoConsoleButAConsole)
+// None of the handles put in here is a console; with a console present,
+// the key path test shows it counted and NUL still not.
+TEST(DescriptorIo, NulAFileAPipeAndNoHandleAreNoConsole)
 {
     const HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);

@@ -91,6 +91,18 @@ bool still_queued(WORD virtual_key)
     return false;
 }
 
+// ftoc.exe of this build, beside this program's folder (build-windows/);
+// "" if this program's own path is not known.
+std::string ftoc_exe()
+{
+    char path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0)
+        return "";
+    const std::string self(path, length);
+    return self.substr(0, self.find_last_of('\\') + 1) + "..\\..\\ftoc.exe";
+}
+
 class KeyPath : public testing::Test {
 protected:
     void SetUp() override { ::FlushConsoleInputBuffer(console_input); }
@@ -99,9 +111,28 @@ protected:
 
 }  // namespace
 
-TEST_F(KeyPath, StandardOutputOnTheTerminalIsAConsole)
+// With a console present, it counts as one and the NUL device still does
+// not: NUL is a character device as the console is, but has no console
+// mode.
+TEST_F(KeyPath, OnlyTheConsoleIsAConsole)
 {
-    EXPECT_TRUE(console::is_console(1));
+    EXPECT_TRUE(console::is_console(1)) << "standard output on the terminal";
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE nul =
+        ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE screen =
+        ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::GetFileType(nul), static_cast<DWORD>(FILE_TYPE_CHAR)) << "NUL is a character device";
+    const HANDLE standard_output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, nul);
+    EXPECT_FALSE(console::is_console(1)) << "NUL";
+    ::SetStdHandle(STD_OUTPUT_HANDLE, screen);
+    EXPECT_TRUE(console::is_console(1)) << "the console's screen, opened by name";
+    ::SetStdHandle(STD_OUTPUT_HANDLE, standard_output);
+    ::CloseHandle(nul);
+    ::CloseHandle(screen);
 }
 
 // Queued before the wait: the entry's Enter released, a modifier alone, a
@@ -197,11 +228,8 @@ TEST_F(KeyPath, RestOfALongEntryLineIsDropped)
 // ends the run at once, so nothing after the entry is written.
 TEST_F(KeyPath, CtrlCDuringTheEntryEndsTheRun)
 {
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    ASSERT_GT(length, 0u);
-    std::string ftoc(path, length);
-    ftoc = ftoc.substr(0, ftoc.find_last_of('\\') + 1) + "..\\..\\ftoc.exe";  // build-windows/ftoc.exe
+    const std::string ftoc = ftoc_exe();
+    ASSERT_FALSE(ftoc.empty());
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     char dir[MAX_PATH], out_path[MAX_PATH];
@@ -286,11 +314,8 @@ protected:
     // Starts ftoc.exe with `input` as its standard input.
     void start(const char* input, DWORD flags)
     {
-        char path[MAX_PATH];
-        const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        ASSERT_GT(length, 0u);
-        std::string ftoc(path, length);
-        ftoc = ftoc.substr(0, ftoc.find_last_of('\\') + 1) + "..\\..\\ftoc.exe";  // build-windows/ftoc.exe
+        const std::string ftoc = ftoc_exe();
+        ASSERT_FALSE(ftoc.empty());
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
         const HANDLE in =
             ::CreateFileA(in_path_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -34,17 +34,15 @@ windows_run run_without_console(const std::string& input, const char* output_pat
 {
     temp_file in(input);
     temp_file out;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        const int in_fd = in.open_for_reading();
-        const int out_fd = output_path ? ::open(output_path, O_WRONLY) : out.open_for_writing();
-        const int err_fd = ::open("/dev/null", O_WRONLY);
-        ::dup2(in_fd, 0);
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
-        support::exec_program();
-    }
+    const int in_fd = in.open_for_reading();
+    const int out_fd = output_path ? ::open(output_path, O_WRONLY | O_CLOEXEC) : out.open_for_writing();
+    // Standard error redirected too: with no handle on the terminal, wine
+    // gives the run no console.
+    const int err_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = support::spawn_detached(in_fd, out_fd, err_fd);
+    ::close(in_fd);
+    ::close(out_fd);
+    ::close(err_fd);
     const int status = support::wait_for_exit(pid, 60000);
     return {out.contents(), status};
 }
@@ -97,12 +95,43 @@ TEST(WholeRun, RedirectedBytesAndStatus)
     }
 }
 
-// The NUL device is a character device but no console: the run writes to
-// it as to a file and ends without waiting.
-TEST(WholeRun, OutputOnTheNulDevice)
+namespace {
+
+// Once wine's console has taken the terminal out of line mode (keys typed
+// before that would be cooked by the terminal instead), types the entry;
+// then, the console's echo of it seen and a little time given for the run
+// to reach its key wait, checks that the run is still waiting.
+void type_entry_and_see_the_wait(pty_run& run, const std::string& entry)
 {
-    const windows_run run = run_without_console("212\n", "/dev/null");
-    EXPECT_EQ(exit_status(run.status), 0);
+    ASSERT_TRUE(run.wait_for_raw_mode(60000)) << escaped(run.screen());
+    run.type(entry);
+    ASSERT_TRUE(run.wait_for_output(entry.substr(0, 4), 60000)) << escaped(run.screen());
+    sleep_ms(500);
+    int status;
+    ASSERT_EQ(::waitpid(run.pid(), &status, WNOHANG), 0) << "the run ended before a key was pressed";
+}
+
+}  // namespace
+
+// The NUL device is a character device but no console. Without a console
+// the run writes to it as to a file and ends without waiting; with one,
+// standard output on NUL changes nothing of the wait: the run waits for its
+// key on the console, and none of its text reaches the screen.
+TEST(WholeRun, OutputOnTheNulDeviceWithAndWithoutAConsole)
+{
+    const windows_run run_alone = run_without_console("212\n", "/dev/null");
+    EXPECT_EQ(exit_status(run_alone.status), 0);
+
+    const int nul = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(nul, 0);
+    pty_run run(support::child_fd::inherited, nul);
+    ::close(nul);
+    type_entry_and_see_the_wait(run, "98.6\r");
+    if (testing::Test::HasFatalFailure())
+        return;
+    run.type("k");
+    EXPECT_EQ(exit_status(run.wait(30000)), 0) << escaped(run.screen());
+    EXPECT_EQ(readable(run.screen()).find("Temperatura"), std::string::npos) << escaped(run.screen());
 }
 
 namespace {
@@ -115,26 +144,19 @@ void entry_and_key(const std::string& entry)
     SCOPED_TRACE(escaped(entry));
     temp_file out;
     const int out_fd = out.open_for_writing();
-    pty_run run(-1, out_fd);
+    pty_run run(support::child_fd::inherited, out_fd);
     ::close(out_fd);
     // The tie writes the first label out before the entry is read.
     for (int waited = 0; out.contents() != first_label; waited += 10) {
         ASSERT_LT(waited, 60000) << "no first label in the file: " << escaped(out.contents());
         sleep_ms(10);
     }
-    // Wine's console takes the terminal out of line mode once it runs; keys
-    // typed before that would be cooked by the terminal instead.
-    ASSERT_TRUE(run.wait_for_raw_mode(60000)) << escaped(run.screen());
-    run.type(entry);
-    // The console echoes the entry once it has taken the line; then a
-    // little time for the run to reach its key wait.
-    ASSERT_TRUE(run.wait_for_output("98.6", 60000)) << escaped(run.screen());
-    sleep_ms(500);
-    int status;
-    ASSERT_EQ(::waitpid(run.pid(), &status, WNOHANG), 0) << "the run ended before a key was pressed";
+    type_entry_and_see_the_wait(run, entry);
+    if (testing::Test::HasFatalFailure())
+        return;
     EXPECT_EQ(escaped(out.contents()), escaped(first_label)) << "held until the end of the run";
     run.type("k");
-    status = run.wait(30000);
+    const int status = run.wait(30000);
     EXPECT_EQ(exit_status(status), 0) << escaped(run.screen());
     EXPECT_EQ(escaped(out.contents()), escaped(first_label + second_label + "37"));
 }
