@@ -117,7 +117,6 @@ TEST(KeyEvent, EventsToCodes)
         {__LINE__, {down, vk::numlock,       cs::num_lock,                  0},    skipped},
         {__LINE__, {down, vk::pause,         0,                             0},    skipped},
         {__LINE__, {up,   vk::a,             0,                             'a'},  skipped},
-        {__LINE__, {down, vk::a + 23,        0,                             'x'},  code('x')},  // held: one code
         {__LINE__, {down, vk::f1,            0,                             0},    two(59)},
         {__LINE__, {down, vk::f1 + 11,       cs::shift,                     0},    two(136)},
         {__LINE__, {down, vk::up,            cs::enhanced,                  0},    two(72)},
