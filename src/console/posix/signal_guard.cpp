@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "console/descriptor_io.h"
 #include "job_control.h"
+#include "timed_read.h"
 
 namespace console {
 
@@ -43,22 +43,15 @@ constexpr int ending[] = {
 held_output held;
 std::size_t held_count = 0;
 
-long long now_ms()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
 // Async-signal-safe. A reader that has stopped, or a pipe that stays full,
 // gets about a second, then the bytes are given up: the run must end.
 void write_held_output()
 {
     constexpr int patience_ms = 1000;
-    const long long give_up = now_ms() + patience_ms;
+    const long long give_up = monotonic_ms() + patience_ms;
     std::size_t done = 0;
     while (done < held_count) {
-        const long long left = give_up - now_ms();
+        const long long left = give_up - monotonic_ms();
         if (left <= 0)
             return;
         pollfd out{held.fd, POLLOUT, 0};

@@ -7,14 +7,14 @@
 
 namespace console {
 
-namespace {
-
-long long now_ms()
+long long monotonic_ms()
 {
     timespec t;
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
+
+namespace {
 
 enum class waited { readable, timed_out, failed };
 
@@ -22,7 +22,7 @@ enum class waited { readable, timed_out, failed };
 // reports.
 waited wait_readable(int fd, int timeout_ms)
 {
-    const long long deadline = now_ms() + timeout_ms;
+    const long long deadline = monotonic_ms() + timeout_ms;
     for (int left = timeout_ms;;) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, left);
@@ -30,7 +30,7 @@ waited wait_readable(int fd, int timeout_ms)
             return waited::readable;
         if (ready < 0 && errno != EINTR)
             return waited::failed;
-        left = static_cast<int>(deadline - now_ms());
+        left = static_cast<int>(deadline - monotonic_ms());
         if (ready == 0 || left <= 0)
             return waited::timed_out;
     }

@@ -11,4 +11,8 @@ constexpr int no_byte = -2;
 // the terminal fails or has hung up.
 int read_byte(int fd, int timeout_ms);
 
+// Milliseconds on a clock that no change of the date moves; safe in a
+// signal handler, as clock_gettime is.
+long long monotonic_ms();
+
 }  // namespace console
