@@ -20,6 +20,7 @@
 #include "console/number_reader.h"
 #include "entry_reference.h"
 #include "extended.h"
+#include "hex.h"
 #include "mpfr_extended.h"
 #include "process.h"
 
@@ -38,31 +39,8 @@ struct result {
     int flags;             // overflow, division by zero, invalid raised
 };
 
-std::string hex(std::uint16_t sign_exponent, std::uint64_t significand)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, sign_exponent, significand);
-    return text;
-}
-
-std::string hex_extended(ftoc::extended e)
-{
-    return hex(ftoc::sign_exponent_of(e), ftoc::significand_of(e));
-}
-
-// A long double in the extended layout: exact wherever long double is at
-// least as wide as the extended format, and exact from narrower formats.
-std::string hex(long double x)
-{
-    return hex_extended(ftoc::from_long_double(x));
-}
-
-std::string hex(std::uint64_t u)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016" PRIX64, u);
-    return text;
-}
+using support::hex;
+using support::hex_extended;
 
 template <typename T>
 void read(std::istream& in, T& v)
