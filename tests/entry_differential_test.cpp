@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
