@@ -123,11 +123,6 @@ public:
     friend bool operator>(soft_extended a, soft_extended b);
     friend bool operator>=(soft_extended a, soft_extended b);
 
-    static soft_extended max()
-    {
-        return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0});
-    }  // largest finite
-
 private:
     static bool same_sign(soft_extended a, soft_extended b)
     {
