@@ -11,6 +11,8 @@ using layout::integer_bit;
 using layout::quiet_bit;
 using layout::sign_bit;
 
+namespace binary64 = layout::binary64;
+
 using detail::half_ulp;
 
 // ---- bit helpers -----------------------------------------------------------
@@ -270,22 +272,28 @@ int compare(soft_extended a, soft_extended b)
 soft_extended::soft_extended(double d)
 {
     const std::uint64_t bits = bits_of(d);
-    const bool neg = bits >> 63;
-    const int field = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0x7FF) {
+    const bool neg = bits >> binary64::sign_position;
+    const int field = static_cast<int>((bits >> binary64::fraction_bits) & binary64::exponent_mask);
+    const std::uint64_t fraction = bits & binary64::fraction_mask;
+    if (field == binary64::exponent_mask) {
         // Infinity, or NaN with the payload moved up; loading quiets it.
         *this = fraction == 0 ? infinity(neg)
-                              : make(neg, exponent_mask, integer_bit | quiet_bit | (fraction << 11));
+                              : make(neg, exponent_mask,
+                                     integer_bit | quiet_bit | (fraction << binary64::dropped_bits));
     } else if (field == 0) {
         if (fraction == 0) {
             *this = zero(neg);
         } else {  // a double subnormal is a normal extended value
             const int shift = leading_zeros(fraction);
-            *this = make(neg, exponent_bias - 1022 - 52 + layout::fraction_bits - shift, fraction << shift);
+            // Field 0 has the scale of field 1.
+            *this = make(neg,
+                         exponent_bias + 1 - binary64::exponent_bias - binary64::fraction_bits +
+                             layout::fraction_bits - shift,
+                         fraction << shift);
         }
     } else {
-        *this = make(neg, field - 1023 + exponent_bias, integer_bit | (fraction << 11));
+        *this = make(neg, field - binary64::exponent_bias + exponent_bias,
+                     integer_bit | (fraction << binary64::dropped_bits));
     }
 }
 
@@ -295,34 +303,36 @@ soft_extended::operator double() const
     std::uint64_t bits = 0;
     if (is_nan(*this)) {
         // The payload is truncated to 52 bits and quieted, so it stays a NaN.
-        bits = (std::uint64_t{0x7FF} << 52) | ((sig_ | quiet_bit) << 1 >> 12);
+        bits = binary64::infinity_bits | ((sig_ | quiet_bit) << 1 >> (binary64::dropped_bits + 1));
     } else if (is_inf(*this)) {
-        bits = std::uint64_t{0x7FF} << 52;
+        bits = binary64::infinity_bits;
     } else if (!is_zero(*this)) {
         const parts p = unpack(*this);
         // Biased double exponent; below 1 the value is a double subnormal, so
         // more significand bits fall below the last place kept.
-        const int exp = p.exp - exponent_bias + 1023;
-        const int dropped = exp >= 1 ? 11 : 11 + 1 - exp;
-        if (exp >= 0x7FF) {
-            bits = std::uint64_t{0x7FF} << 52;
+        const int exp = p.exp - exponent_bias + binary64::exponent_bias;
+        const int dropped = exp >= 1 ? binary64::dropped_bits : binary64::dropped_bits + 1 - exp;
+        if (exp >= binary64::exponent_mask) {
+            bits = binary64::infinity_bits;
         } else if (dropped <= 64) {
             std::uint64_t kept = dropped == 64 ? 0 : p.sig >> dropped;
             const std::uint64_t rest = dropped == 64 ? p.sig : p.sig & ((std::uint64_t{1} << dropped) - 1);
             const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
             if (rest > half || (rest == half && (kept & 1)))
                 ++kept;
-            // kept includes the implicit bit at bit 52, so adding it onto the
-            // exponent field below lets a rounding carry step the exponent up,
-            // up to infinity, and turns a subnormal into the smallest normal.
-            const std::uint64_t base = exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << 52 : 0;
+            // kept includes the implicit bit above the fraction, so adding it
+            // onto the exponent field below lets a rounding carry step the
+            // exponent up, up to infinity, and turns a subnormal into the
+            // smallest normal.
+            const std::uint64_t base =
+                exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << binary64::fraction_bits : 0;
             bits = base + kept;
-            if (bits >= std::uint64_t{0x7FF} << 52)
-                bits = std::uint64_t{0x7FF} << 52;
+            if (bits >= binary64::infinity_bits)
+                bits = binary64::infinity_bits;
         }
         // else: below half the smallest subnormal, rounds to zero
     }
-    bits |= static_cast<std::uint64_t>(neg) << 63;
+    bits |= static_cast<std::uint64_t>(neg) << binary64::sign_position;
     return double_from_bits(bits);
 }
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "bit_copy.h"
@@ -154,13 +153,14 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
     // Every int is exact as a double, whose bits give the exponent without a
     // count of leading zeros (slow on some processors). Zero is masked out
     // rather than branched on: a digit loop would mispredict the branch.
-    static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE binary64");
     const std::uint64_t bits = bits_of(static_cast<double>(i));
     const std::uint64_t nonzero = 0 - static_cast<std::uint64_t>(i != 0);
-    sig_ = ((bits << 11) | layout::integer_bit) & nonzero;
-    se_ = static_cast<std::uint16_t>(
-        (((bits >> 48) & layout::sign_bit) | (((bits >> 52) & 0x7FF) + layout::exponent_bias - 1023)) &
-        nonzero);
+    namespace binary64 = layout::binary64;
+    sig_ = ((bits << binary64::dropped_bits) | layout::integer_bit) & nonzero;
+    se_ = static_cast<std::uint16_t>((((bits >> binary64::sign_word_shift) & layout::sign_bit) |
+                                      (((bits >> binary64::fraction_bits) & binary64::exponent_mask) +
+                                       layout::exponent_bias - binary64::exponent_bias)) &
+                                     nonzero);
 }
 
 // Fast path: equal signs, the larger operand normal, exponents less than 64
