@@ -14,75 +14,8 @@ using layout::sign_bit;
 namespace binary64 = layout::binary64;
 
 using detail::half_ulp;
-
-// ---- bit helpers -----------------------------------------------------------
-
-// x must not be 0.
-int leading_zeros(std::uint64_t x)
-{
-#if defined(__GNUC__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
-    return __builtin_clzll(x);
-#else
-    int n = 0;
-    for (int step = 32; step != 0; step /= 2) {
-        if ((x >> (64 - step)) == 0) {
-            x <<= step;
-            n += step;
-        }
-    }
-    return n;
-#endif
-}
-
-// Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
-// quotient fits in 64 bits.
-std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
-{
-#ifdef FTOC_SOFT_EXTENDED_INT128
-    __extension__ typedef unsigned __int128 uint128;
-    const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
-    rem = static_cast<std::uint64_t>(n % d);
-    return static_cast<std::uint64_t>(n / d);
-#else
-    // Restoring division, one quotient bit per step; the running remainder
-    // stays below d but may need a 65th bit just before the subtraction.
-    std::uint64_t q = 0;
-    for (int i = 0; i < 64; ++i) {
-        const bool top = hi >> 63;
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-        q <<= 1;
-        if (top || hi >= d) {
-            hi -= d;
-            q |= 1;
-        }
-    }
-    rem = hi;
-    return q;
-#endif
-}
-
-// Shifts the 128-bit value (hi:lo) right by n, folding every bit shifted out
-// into the lowest bit ("sticky"), so that rounding still sees whether the
-// discarded part was zero.
-void shift_right_sticky(std::uint64_t& hi, std::uint64_t& lo, int n)
-{
-    if (n == 0)
-        return;
-    if (n < 64) {
-        const bool lost = (lo << (64 - n)) != 0;
-        lo = (hi << (64 - n)) | (lo >> n) | lost;
-        hi >>= n;
-    } else if (n < 128) {
-        const int m = n - 64;
-        const bool lost = lo != 0 || (m != 0 && (hi << (64 - m)) != 0);
-        lo = (m == 0 ? hi : hi >> m) | lost;
-        hi = 0;
-    } else {
-        lo = (hi | lo) != 0;
-        hi = 0;
-    }
-}
+using detail::leading_zeros;
+using detail::shift_right_sticky;
 
 // ---- encoding --------------------------------------------------------------
 
@@ -167,15 +100,10 @@ soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t
 {
     if (exp < 1) {
         // Tiny: shift into the denormal format, whose field 0 has the scale of field 1.
-        shift_right_sticky(sig, extra, 1 - exp < 128 ? 1 - exp : 128);
+        shift_right_sticky(sig, extra, 1 - exp);
         exp = 1;
     }
-    if (extra > half_ulp || (extra == half_ulp && (sig & 1))) {
-        if (++sig == 0) {  // carried out of the significand
-            sig = integer_bit;
-            ++exp;
-        }
-    }
+    detail::round_significand(sig, exp, extra, half_ulp);
     if (exp >= exponent_mask)
         return infinity(neg);
     // A denormal that did not round up into the integer bit keeps field 0.
@@ -188,7 +116,7 @@ soft_extended add_magnitudes(parts a, parts b)
     if (a.exp < b.exp)
         std::swap(a, b);
     std::uint64_t b_sig = b.sig, extra = 0;
-    shift_right_sticky(b_sig, extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    shift_right_sticky(b_sig, extra, a.exp - b.exp);
     std::uint64_t sig = a.sig + b_sig;
     if (sig < a.sig) {  // carry: one more integer bit, shift it back in
         shift_right_sticky(sig, extra, 1);
@@ -209,7 +137,7 @@ soft_extended subtract_magnitudes(parts a, parts b)
     // then at most one bit of cancellation follows, so the folded bit stays
     // far below the rounding position and still decides ties correctly.
     std::uint64_t b_sig = b.sig, b_extra = 0;
-    shift_right_sticky(b_sig, b_extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    shift_right_sticky(b_sig, b_extra, a.exp - b.exp);
     std::uint64_t extra = 0 - b_extra;
     std::uint64_t sig = a.sig - b_sig - (b_extra != 0);
     int exp = a.exp;
@@ -317,9 +245,7 @@ soft_extended::operator double() const
         } else if (dropped <= 64) {
             std::uint64_t kept = dropped == 64 ? 0 : p.sig >> dropped;
             const std::uint64_t rest = dropped == 64 ? p.sig : p.sig & ((std::uint64_t{1} << dropped) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-            if (rest > half || (rest == half && (kept & 1)))
-                ++kept;
+            kept += detail::round_up(kept, rest, std::uint64_t{1} << (dropped - 1));
             // kept includes the implicit bit above the fraction, so adding it
             // onto the exponent field below lets a rounding carry step the
             // exponent up, up to infinity, and turns a subnormal into the
@@ -403,7 +329,7 @@ soft_extended operator/(soft_extended a, soft_extended b)
         --exp;
     }
     std::uint64_t rem;
-    const std::uint64_t q = divide(hi, lo, pb.sig, rem);
+    const std::uint64_t q = detail::divide(hi, lo, pb.sig, rem);
     // The remainder is never exactly half the divisor: a quotient of two
     // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
     // divisor (written without overflow), and any nonzero remainder is sticky.

@@ -15,12 +15,7 @@
 
 #include "bit_copy.h"
 #include "extended_layout.h"
-
-// The portable code can be forced, so that it is tested on machines that
-// have a 128-bit integer type and the bit-counting builtins too.
-#if defined(__SIZEOF_INT128__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
-#define FTOC_SOFT_EXTENDED_INT128 1
-#endif
+#include "wide_integer.h"
 
 // The fast paths pay off only inlined into the caller's loop, where constant
 // operands fold and values stay in registers. The general paths are cold and
@@ -38,49 +33,6 @@
 #endif
 
 namespace ftoc {
-
-namespace detail {
-
-// In the 64 bits below a significand, the value that is exactly half an ulp.
-constexpr std::uint64_t half_ulp = std::uint64_t{1} << 63;
-
-struct u128 {
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
-// The full 128-bit product.
-inline u128 multiply(std::uint64_t a, std::uint64_t b)
-{
-#ifdef FTOC_SOFT_EXTENDED_INT128
-    __extension__ typedef unsigned __int128 uint128;
-    const uint128 p = static_cast<uint128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    const std::uint64_t a_lo = a & 0xFFFFFFFF, a_hi = a >> 32;
-    const std::uint64_t b_lo = b & 0xFFFFFFFF, b_hi = b >> 32;
-    const std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
-    const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
-    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFF)};
-#endif
-}
-
-// p * 2 where mask is all ones, p where it is zero: a one-place normalising
-// shift as an add, without a branch or a shift by a computed amount.
-inline u128 double_masked(u128 p, std::uint64_t mask)
-{
-    const std::uint64_t lo = p.lo + (p.lo & mask);
-    return {p.hi + (p.hi & mask) + (lo < p.lo), lo};
-}
-
-// 1 when a significand with discarded bits `extra` rounds up (nearest, ties to even).
-inline std::uint64_t round_up(std::uint64_t sig, std::uint64_t extra)
-{
-    return static_cast<std::uint64_t>(extra > half_ulp) |
-           (static_cast<std::uint64_t>(extra == half_ulp) & sig);
-}
-
-}  // namespace detail
 
 class soft_extended {
 public:
@@ -221,13 +173,8 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended
         const std::uint64_t top = p.hi >> 63;
         p = detail::double_masked(p, top - 1);
         int e = ea + eb - layout::exponent_bias + static_cast<int>(top);
-        if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0)) {
-            p.hi += detail::round_up(p.hi, p.lo);
-            if (FTOC_SOFT_EXTENDED_UNLIKELY(p.hi == 0)) {  // rounded up out of the significand
-                p.hi = layout::integer_bit;
-                ++e;
-            }
-        }
+        if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0))
+            detail::round_significand(p.hi, e, p.lo, detail::half_ulp);
         if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
             return soft_extended::from_bits(static_cast<std::uint16_t>(sign | e), p.hi);
         }
