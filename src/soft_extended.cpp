@@ -14,6 +14,7 @@ using layout::sign_bit;
 namespace binary64 = layout::binary64;
 
 using detail::half_ulp;
+using detail::is_zero;
 using detail::leading_zeros;
 using detail::shift_right_sticky;
 
@@ -40,10 +41,6 @@ bool is_nan(soft_extended x)
 bool is_inf(soft_extended x)
 {
     return field_of(x) == exponent_mask && (x.significand() << 1) == 0;
-}
-bool is_zero(soft_extended x)
-{
-    return field_of(x) == 0 && x.significand() == 0;
 }
 
 soft_extended make(bool neg, int field, std::uint64_t sig)
@@ -155,22 +152,41 @@ soft_extended subtract_magnitudes(parts a, parts b)
     return round_and_pack(a.neg, exp, sig, extra);
 }
 
-soft_extended add(soft_extended a, soft_extended b, bool negate_b)
+// a * b for finite nonzero values, the sign given.
+soft_extended product(bool neg, parts a, parts b)
 {
-    if (is_nan(a) || is_nan(b))
-        return propagate_nan(a, b);  // NaN keeps its own sign
-    if (negate_b)
-        b = -b;
-    if (is_inf(a))
-        return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
-    if (is_inf(b))
-        return b;
-    if (is_zero(a))
-        return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
-    if (is_zero(b))
-        return a;
-    const parts pa = unpack(a), pb = unpack(b);
-    return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
+    // The product of two significands in [2^63, 2^64) is exact in 128 bits
+    // and needs at most one bit of normalisation.
+    detail::u128 p = detail::multiply(a.sig, b.sig);
+    int exp = a.exp + b.exp - exponent_bias + 1;
+    if (!(p.hi & integer_bit)) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exp;
+    }
+    return round_and_pack(neg, exp, p.hi, p.lo);
+}
+
+// a / b for finite nonzero values, the sign given.
+soft_extended quotient(bool neg, parts a, parts b)
+{
+    // Scale the dividend so the quotient has exactly 64 bits; the remainder
+    // gives one more bit (guard) and whether anything is left (sticky).
+    int exp = a.exp - b.exp + exponent_bias;
+    std::uint64_t hi = a.sig, lo = 0;
+    if (a.sig >= b.sig) {
+        hi = a.sig >> 1;
+        lo = a.sig << 63;
+    } else {
+        --exp;
+    }
+    std::uint64_t rem;
+    const std::uint64_t q = detail::divide(hi, lo, b.sig, rem);
+    // The remainder is never exactly half the divisor: a quotient of two
+    // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
+    // divisor (written without overflow), and any nonzero remainder is sticky.
+    const bool guard = rem > b.sig - rem;
+    return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
 }
 
 // -1 less, 0 equal, 1 greater, 2 unordered.
@@ -266,7 +282,20 @@ soft_extended::operator double() const
 
 soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b)
 {
-    return add(a, b, negate_b);
+    if (is_nan(a) || is_nan(b))
+        return propagate_nan(a, b);  // NaN keeps its own sign
+    if (negate_b)
+        b = -b;
+    if (is_inf(a))
+        return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
+    if (is_inf(b))
+        return b;
+    if (is_zero(a))
+        return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
+    if (is_zero(b))
+        return a;
+    const parts pa = unpack(a), pb = unpack(b);
+    return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
 }
 
 soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry)
@@ -282,59 +311,22 @@ soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, st
     return round_and_pack(se & sign_bit, exp, sig, extra);
 }
 
-soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b)
+soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b, bool divide)
 {
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);
     const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a) || is_inf(b))
-        return is_zero(a) || is_zero(b) ? default_nan() : infinity(neg);
-    if (is_zero(a) || is_zero(b))
+    // A divisor's zero and infinity trade places: x / 0 is infinite as
+    // x * inf is, x / inf is zero as x * 0 is, and 0 / 0 is as invalid as
+    // 0 * inf.
+    const bool b_infinite = divide ? is_zero(b) : is_inf(b);
+    const bool b_zero = divide ? is_inf(b) : is_zero(b);
+    if (is_inf(a) || b_infinite)
+        return is_zero(a) || b_zero ? default_nan() : infinity(neg);
+    if (is_zero(a) || b_zero)
         return zero(neg);
     const parts pa = unpack(a), pb = unpack(b);
-    // The product of two significands in [2^63, 2^64) is exact in 128 bits
-    // and needs at most one bit of normalisation.
-    detail::u128 p = detail::multiply(pa.sig, pb.sig);
-    int exp = pa.exp + pb.exp - exponent_bias + 1;
-    if (!(p.hi & integer_bit)) {
-        p.hi = (p.hi << 1) | (p.lo >> 63);
-        p.lo <<= 1;
-        --exp;
-    }
-    return round_and_pack(neg, exp, p.hi, p.lo);
-}
-
-soft_extended operator/(soft_extended a, soft_extended b)
-{
-    if (is_nan(a) || is_nan(b))
-        return propagate_nan(a, b);
-    const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a))
-        return is_inf(b) ? default_nan() : infinity(neg);
-    if (is_inf(b))
-        return zero(neg);
-    if (is_zero(b))
-        return is_zero(a) ? default_nan() : infinity(neg);
-    if (is_zero(a))
-        return zero(neg);
-    const parts pa = unpack(a), pb = unpack(b);
-    // Scale the dividend so the quotient has exactly 64 bits; the remainder
-    // gives one more bit (guard) and whether anything is left (sticky).
-    int exp = pa.exp - pb.exp + exponent_bias;
-    std::uint64_t hi = pa.sig, lo = 0;
-    if (pa.sig >= pb.sig) {
-        hi = pa.sig >> 1;
-        lo = pa.sig << 63;
-    } else {
-        --exp;
-    }
-    std::uint64_t rem;
-    const std::uint64_t q = detail::divide(hi, lo, pb.sig, rem);
-    // The remainder is never exactly half the divisor: a quotient of two
-    // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
-    // divisor (written without overflow), and any nonzero remainder is sticky.
-    const bool guard = rem > pb.sig - rem;
-    return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
+    return divide ? quotient(neg, pa, pb) : product(neg, pa, pb);
 }
 
 // ---- comparisons -----------------------------------------------------------

@@ -42,10 +42,7 @@ public:
 
     static soft_extended from_bits(std::uint16_t sign_exponent, std::uint64_t significand)
     {
-        soft_extended x;
-        x.se_ = sign_exponent;
-        x.sig_ = significand;
-        return x;
+        return soft_extended(significand, sign_exponent);
     }
     std::uint16_t sign_exponent() const { return se_; }  // sign bit 15, biased exponent bits 0-14
     std::uint64_t significand() const { return sig_; }   // explicit integer bit 63
@@ -83,22 +80,34 @@ private:
     {
         return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1;
     }
-    static bool is_signed_zero(soft_extended x)
+
+    soft_extended(std::uint64_t significand, std::uint16_t sign_exponent)
+        : sig_(significand), se_(sign_exponent)
     {
-        return x.sig_ == 0 && (x.se_ & layout::exponent_mask) == 0;
     }
 
-    // Every case the inline fast paths leave out.
+    // Every case the inline fast paths leave out, and all of a - b and a / b.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_general(soft_extended a, soft_extended b, bool negate_b);
     // The end of the inline addition when it has a carry or bits to round:
     // sig + the extra bits below it, with sign and exponent `se`.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_rounded(std::uint16_t se, std::uint64_t sig,
                                                              std::uint64_t extra, bool carry);
-    FTOC_SOFT_EXTENDED_COLD static soft_extended multiply_general(soft_extended a, soft_extended b);
+    FTOC_SOFT_EXTENDED_COLD static soft_extended multiply_general(soft_extended a, soft_extended b,
+                                                                  bool divide);
 
     std::uint64_t sig_ = 0;
     std::uint16_t se_ = 0;
 };
+
+namespace detail {
+
+// +0 or -0.
+inline bool is_zero(soft_extended x)
+{
+    return x.significand() == 0 && (x.sign_exponent() & layout::exponent_mask) == 0;
+}
+
+}  // namespace detail
 
 FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
 {
@@ -181,11 +190,16 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended
     }
     // Zero times a normal number, as at the start of every digit loop, is
     // answered here rather than with a call.
-    if ((soft_extended::is_signed_zero(a) && soft_extended::normal_field(eb)) ||
-        (soft_extended::is_signed_zero(b) && soft_extended::normal_field(ea))) {
+    if ((detail::is_zero(a) && soft_extended::normal_field(eb)) ||
+        (detail::is_zero(b) && soft_extended::normal_field(ea))) {
         return soft_extended::from_bits(sign, 0);
     }
-    return soft_extended::multiply_general(a, b);
+    return soft_extended::multiply_general(a, b, false);
+}
+
+inline soft_extended operator/(soft_extended a, soft_extended b)
+{
+    return soft_extended::multiply_general(a, b, true);
 }
 
 }  // namespace ftoc
