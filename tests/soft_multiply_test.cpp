@@ -238,6 +238,10 @@ TEST(WideInteger, AgainstGmp)
         mpz_clears(hi, lo, nullptr);
         return text;
     };
+    const auto set_words = [](mpz_t v, std::uint64_t hi, std::uint64_t lo) {
+        const std::uint64_t msb_first[] = {hi, lo};
+        mpz_import(v, 2, 1, sizeof hi, 0, 0, msb_first);
+    };
     mpz_t a, b, v, q, r;
     mpz_inits(a, b, v, q, r, nullptr);
     for (int i = 0; i < 20000 && !HasFailure(); ++i) {
@@ -253,10 +257,7 @@ TEST(WideInteger, AgainstGmp)
 
         // (hi:lo) / y with hi < y, so that the quotient fits in a word.
         const std::uint64_t hi = rng() % y, lo = rng();
-        set_u64(v, hi);
-        mpz_mul_2exp(v, v, 64);
-        set_u64(r, lo);
-        mpz_add(v, v, r);
+        set_words(v, hi, lo);
         mpz_tdiv_qr(q, r, v, b);
         std::uint64_t rem = 0;
         const std::uint64_t quotient = ftoc::detail::divide(hi, lo, y, rem);
@@ -270,10 +271,7 @@ TEST(WideInteger, AgainstGmp)
         const std::uint64_t w_hi = x << (rng() % 64), w_lo = i % 3 == 0 ? 0 : y << (rng() % 64);
         std::uint64_t s_hi = w_hi, s_lo = w_lo;
         ftoc::detail::shift_right_sticky(s_hi, s_lo, n);
-        set_u64(v, w_hi);
-        mpz_mul_2exp(v, v, 64);
-        set_u64(r, w_lo);
-        mpz_add(v, v, r);
+        set_words(v, w_hi, w_lo);
         mpz_tdiv_r_2exp(r, v, static_cast<mp_bitcnt_t>(n));
         mpz_tdiv_q_2exp(v, v, static_cast<mp_bitcnt_t>(n));
         if (mpz_sgn(r) != 0)
