@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "wide_integer.h"
+
 namespace ftoc {
 
 using layout::exponent_mask;
@@ -134,15 +136,10 @@ extended from_long_double(long double v)
     const long double whole = std::floor(scaled);
     const long double rest = scaled - whole;
     std::uint64_t s = static_cast<std::uint64_t>(whole);
-    if (rest > 0.5L || (rest == 0.5L && (s & 1) != 0))
-        ++s;
+    detail::round_significand(s, field, rest, 0.5L);
 
     if (field == 0)  // a subnormal that rounds up to 2^63 is the smallest normal
         return extended::from_bits(sign | (s >= integer_bit ? 1 : 0), s);
-    if (s == 0) {  // carried out of 64 bits
-        s = integer_bit;
-        ++field;
-    }
     if (field >= exponent_mask)
         return extended::from_bits(sign | exponent_mask, integer_bit);
     return extended::from_bits(static_cast<std::uint16_t>(sign | field), s);

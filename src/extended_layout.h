@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 // Whether long double is this format itself (x86's x87 unit), so that its
 // bytes hold the two fields.
@@ -44,6 +45,28 @@ constexpr int min_subnormal_exponent = min_normal_exponent - fraction_bits;  // 
 
 static_assert(exponent_mask == (1 << exponent_bits) - 1 && exponent_bias == exponent_mask / 2,
               "the bias is half the exponent range");
+
+// binary64, which the extended type widens from and narrows to: the sign
+// at bit 63, an 11-bit biased exponent, and a 52-bit fraction below an
+// implicit integer bit, as the language describes double.
+namespace binary64 {
+
+using limits = std::numeric_limits<double>;
+static_assert(limits::is_iec559, "double must be IEEE binary64");
+constexpr int fraction_bits = limits::digits - 1;            // 52
+constexpr int exponent_bias = limits::max_exponent - 1;      // 1023
+constexpr int exponent_mask = 2 * limits::max_exponent - 1;  // 0x7FF, also of infinities and NaNs
+constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+constexpr std::uint64_t infinity_bits = std::uint64_t{exponent_mask} << fraction_bits;
+constexpr int sign_position = 63;
+
+// The significand bits that binary64 has not, below its last place in the
+// extended significand.
+constexpr int dropped_bits = layout::fraction_bits - fraction_bits;  // 11
+// From binary64's sign bit down to the extended word's, bit 15.
+constexpr int sign_word_shift = sign_position - 15;
+
+}  // namespace binary64
 
 }  // namespace layout
 }  // namespace ftoc

@@ -11,76 +11,12 @@ using layout::integer_bit;
 using layout::quiet_bit;
 using layout::sign_bit;
 
+namespace binary64 = layout::binary64;
+
 using detail::half_ulp;
-
-// ---- bit helpers -----------------------------------------------------------
-
-// x must not be 0.
-int leading_zeros(std::uint64_t x)
-{
-#if defined(__GNUC__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
-    return __builtin_clzll(x);
-#else
-    int n = 0;
-    for (int step = 32; step != 0; step /= 2) {
-        if ((x >> (64 - step)) == 0) {
-            x <<= step;
-            n += step;
-        }
-    }
-    return n;
-#endif
-}
-
-// Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
-// quotient fits in 64 bits.
-std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
-{
-#ifdef FTOC_SOFT_EXTENDED_INT128
-    __extension__ typedef unsigned __int128 uint128;
-    const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
-    rem = static_cast<std::uint64_t>(n % d);
-    return static_cast<std::uint64_t>(n / d);
-#else
-    // Restoring division, one quotient bit per step; the running remainder
-    // stays below d but may need a 65th bit just before the subtraction.
-    std::uint64_t q = 0;
-    for (int i = 0; i < 64; ++i) {
-        const bool top = hi >> 63;
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-        q <<= 1;
-        if (top || hi >= d) {
-            hi -= d;
-            q |= 1;
-        }
-    }
-    rem = hi;
-    return q;
-#endif
-}
-
-// Shifts the 128-bit value (hi:lo) right by n, folding every bit shifted out
-// into the lowest bit ("sticky"), so that rounding still sees whether the
-// discarded part was zero.
-void shift_right_sticky(std::uint64_t& hi, std::uint64_t& lo, int n)
-{
-    if (n == 0)
-        return;
-    if (n < 64) {
-        const bool lost = (lo << (64 - n)) != 0;
-        lo = (hi << (64 - n)) | (lo >> n) | lost;
-        hi >>= n;
-    } else if (n < 128) {
-        const int m = n - 64;
-        const bool lost = lo != 0 || (m != 0 && (hi << (64 - m)) != 0);
-        lo = (m == 0 ? hi : hi >> m) | lost;
-        hi = 0;
-    } else {
-        lo = (hi | lo) != 0;
-        hi = 0;
-    }
-}
+using detail::is_zero;
+using detail::leading_zeros;
+using detail::shift_right_sticky;
 
 // ---- encoding --------------------------------------------------------------
 
@@ -105,10 +41,6 @@ bool is_nan(soft_extended x)
 bool is_inf(soft_extended x)
 {
     return field_of(x) == exponent_mask && (x.significand() << 1) == 0;
-}
-bool is_zero(soft_extended x)
-{
-    return field_of(x) == 0 && x.significand() == 0;
 }
 
 soft_extended make(bool neg, int field, std::uint64_t sig)
@@ -165,15 +97,10 @@ soft_extended round_and_pack(bool neg, int exp, std::uint64_t sig, std::uint64_t
 {
     if (exp < 1) {
         // Tiny: shift into the denormal format, whose field 0 has the scale of field 1.
-        shift_right_sticky(sig, extra, 1 - exp < 128 ? 1 - exp : 128);
+        shift_right_sticky(sig, extra, 1 - exp);
         exp = 1;
     }
-    if (extra > half_ulp || (extra == half_ulp && (sig & 1))) {
-        if (++sig == 0) {  // carried out of the significand
-            sig = integer_bit;
-            ++exp;
-        }
-    }
+    detail::round_significand(sig, exp, extra, half_ulp);
     if (exp >= exponent_mask)
         return infinity(neg);
     // A denormal that did not round up into the integer bit keeps field 0.
@@ -186,7 +113,7 @@ soft_extended add_magnitudes(parts a, parts b)
     if (a.exp < b.exp)
         std::swap(a, b);
     std::uint64_t b_sig = b.sig, extra = 0;
-    shift_right_sticky(b_sig, extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    shift_right_sticky(b_sig, extra, a.exp - b.exp);
     std::uint64_t sig = a.sig + b_sig;
     if (sig < a.sig) {  // carry: one more integer bit, shift it back in
         shift_right_sticky(sig, extra, 1);
@@ -207,7 +134,7 @@ soft_extended subtract_magnitudes(parts a, parts b)
     // then at most one bit of cancellation follows, so the folded bit stays
     // far below the rounding position and still decides ties correctly.
     std::uint64_t b_sig = b.sig, b_extra = 0;
-    shift_right_sticky(b_sig, b_extra, a.exp - b.exp < 128 ? a.exp - b.exp : 128);
+    shift_right_sticky(b_sig, b_extra, a.exp - b.exp);
     std::uint64_t extra = 0 - b_extra;
     std::uint64_t sig = a.sig - b_sig - (b_extra != 0);
     int exp = a.exp;
@@ -225,22 +152,41 @@ soft_extended subtract_magnitudes(parts a, parts b)
     return round_and_pack(a.neg, exp, sig, extra);
 }
 
-soft_extended add(soft_extended a, soft_extended b, bool negate_b)
+// a * b for finite nonzero values, the sign given.
+soft_extended product(bool neg, parts a, parts b)
 {
-    if (is_nan(a) || is_nan(b))
-        return propagate_nan(a, b);  // NaN keeps its own sign
-    if (negate_b)
-        b = -b;
-    if (is_inf(a))
-        return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
-    if (is_inf(b))
-        return b;
-    if (is_zero(a))
-        return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
-    if (is_zero(b))
-        return a;
-    const parts pa = unpack(a), pb = unpack(b);
-    return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
+    // The product of two significands in [2^63, 2^64) is exact in 128 bits
+    // and needs at most one bit of normalisation.
+    detail::u128 p = detail::multiply(a.sig, b.sig);
+    int exp = a.exp + b.exp - exponent_bias + 1;
+    if (!(p.hi & integer_bit)) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        --exp;
+    }
+    return round_and_pack(neg, exp, p.hi, p.lo);
+}
+
+// a / b for finite nonzero values, the sign given.
+soft_extended quotient(bool neg, parts a, parts b)
+{
+    // Scale the dividend so the quotient has exactly 64 bits; the remainder
+    // gives one more bit (guard) and whether anything is left (sticky).
+    int exp = a.exp - b.exp + exponent_bias;
+    std::uint64_t hi = a.sig, lo = 0;
+    if (a.sig >= b.sig) {
+        hi = a.sig >> 1;
+        lo = a.sig << 63;
+    } else {
+        --exp;
+    }
+    std::uint64_t rem;
+    const std::uint64_t q = detail::divide(hi, lo, b.sig, rem);
+    // The remainder is never exactly half the divisor: a quotient of two
+    // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
+    // divisor (written without overflow), and any nonzero remainder is sticky.
+    const bool guard = rem > b.sig - rem;
+    return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
 }
 
 // -1 less, 0 equal, 1 greater, 2 unordered.
@@ -270,22 +216,28 @@ int compare(soft_extended a, soft_extended b)
 soft_extended::soft_extended(double d)
 {
     const std::uint64_t bits = bits_of(d);
-    const bool neg = bits >> 63;
-    const int field = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0x7FF) {
+    const bool neg = bits >> binary64::sign_position;
+    const int field = static_cast<int>((bits >> binary64::fraction_bits) & binary64::exponent_mask);
+    const std::uint64_t fraction = bits & binary64::fraction_mask;
+    if (field == binary64::exponent_mask) {
         // Infinity, or NaN with the payload moved up; loading quiets it.
         *this = fraction == 0 ? infinity(neg)
-                              : make(neg, exponent_mask, integer_bit | quiet_bit | (fraction << 11));
+                              : make(neg, exponent_mask,
+                                     integer_bit | quiet_bit | (fraction << binary64::dropped_bits));
     } else if (field == 0) {
         if (fraction == 0) {
             *this = zero(neg);
         } else {  // a double subnormal is a normal extended value
             const int shift = leading_zeros(fraction);
-            *this = make(neg, exponent_bias - 1022 - 52 + layout::fraction_bits - shift, fraction << shift);
+            // Field 0 has the scale of field 1.
+            *this = make(neg,
+                         exponent_bias + 1 - binary64::exponent_bias - binary64::fraction_bits +
+                             layout::fraction_bits - shift,
+                         fraction << shift);
         }
     } else {
-        *this = make(neg, field - 1023 + exponent_bias, integer_bit | (fraction << 11));
+        *this = make(neg, field - binary64::exponent_bias + exponent_bias,
+                     integer_bit | (fraction << binary64::dropped_bits));
     }
 }
 
@@ -295,34 +247,34 @@ soft_extended::operator double() const
     std::uint64_t bits = 0;
     if (is_nan(*this)) {
         // The payload is truncated to 52 bits and quieted, so it stays a NaN.
-        bits = (std::uint64_t{0x7FF} << 52) | ((sig_ | quiet_bit) << 1 >> 12);
+        bits = binary64::infinity_bits | ((sig_ | quiet_bit) << 1 >> (binary64::dropped_bits + 1));
     } else if (is_inf(*this)) {
-        bits = std::uint64_t{0x7FF} << 52;
+        bits = binary64::infinity_bits;
     } else if (!is_zero(*this)) {
         const parts p = unpack(*this);
         // Biased double exponent; below 1 the value is a double subnormal, so
         // more significand bits fall below the last place kept.
-        const int exp = p.exp - exponent_bias + 1023;
-        const int dropped = exp >= 1 ? 11 : 11 + 1 - exp;
-        if (exp >= 0x7FF) {
-            bits = std::uint64_t{0x7FF} << 52;
+        const int exp = p.exp - exponent_bias + binary64::exponent_bias;
+        const int dropped = exp >= 1 ? binary64::dropped_bits : binary64::dropped_bits + 1 - exp;
+        if (exp >= binary64::exponent_mask) {
+            bits = binary64::infinity_bits;
         } else if (dropped <= 64) {
             std::uint64_t kept = dropped == 64 ? 0 : p.sig >> dropped;
             const std::uint64_t rest = dropped == 64 ? p.sig : p.sig & ((std::uint64_t{1} << dropped) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-            if (rest > half || (rest == half && (kept & 1)))
-                ++kept;
-            // kept includes the implicit bit at bit 52, so adding it onto the
-            // exponent field below lets a rounding carry step the exponent up,
-            // up to infinity, and turns a subnormal into the smallest normal.
-            const std::uint64_t base = exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << 52 : 0;
+            kept += detail::round_up(kept, rest, std::uint64_t{1} << (dropped - 1));
+            // kept includes the implicit bit above the fraction, so adding it
+            // onto the exponent field below lets a rounding carry step the
+            // exponent up, up to infinity, and turns a subnormal into the
+            // smallest normal.
+            const std::uint64_t base =
+                exp >= 1 ? static_cast<std::uint64_t>(exp - 1) << binary64::fraction_bits : 0;
             bits = base + kept;
-            if (bits >= std::uint64_t{0x7FF} << 52)
-                bits = std::uint64_t{0x7FF} << 52;
+            if (bits >= binary64::infinity_bits)
+                bits = binary64::infinity_bits;
         }
         // else: below half the smallest subnormal, rounds to zero
     }
-    bits |= static_cast<std::uint64_t>(neg) << 63;
+    bits |= static_cast<std::uint64_t>(neg) << binary64::sign_position;
     return double_from_bits(bits);
 }
 
@@ -330,7 +282,20 @@ soft_extended::operator double() const
 
 soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b)
 {
-    return add(a, b, negate_b);
+    if (is_nan(a) || is_nan(b))
+        return propagate_nan(a, b);  // NaN keeps its own sign
+    if (negate_b)
+        b = -b;
+    if (is_inf(a))
+        return is_inf(b) && sign_of(a) != sign_of(b) ? default_nan() : a;
+    if (is_inf(b))
+        return b;
+    if (is_zero(a))
+        return is_zero(b) ? zero(sign_of(a) && sign_of(b)) : b;
+    if (is_zero(b))
+        return a;
+    const parts pa = unpack(a), pb = unpack(b);
+    return pa.neg == pb.neg ? add_magnitudes(pa, pb) : subtract_magnitudes(pa, pb);
 }
 
 soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, std::uint64_t extra, bool carry)
@@ -346,59 +311,22 @@ soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, st
     return round_and_pack(se & sign_bit, exp, sig, extra);
 }
 
-soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b)
+soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b, bool divide)
 {
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);
     const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a) || is_inf(b))
-        return is_zero(a) || is_zero(b) ? default_nan() : infinity(neg);
-    if (is_zero(a) || is_zero(b))
+    // A divisor's zero and infinity trade places: x / 0 is infinite as
+    // x * inf is, x / inf is zero as x * 0 is, and 0 / 0 is as invalid as
+    // 0 * inf.
+    const bool b_infinite = divide ? is_zero(b) : is_inf(b);
+    const bool b_zero = divide ? is_inf(b) : is_zero(b);
+    if (is_inf(a) || b_infinite)
+        return is_zero(a) || b_zero ? default_nan() : infinity(neg);
+    if (is_zero(a) || b_zero)
         return zero(neg);
     const parts pa = unpack(a), pb = unpack(b);
-    // The product of two significands in [2^63, 2^64) is exact in 128 bits
-    // and needs at most one bit of normalisation.
-    detail::u128 p = detail::multiply(pa.sig, pb.sig);
-    int exp = pa.exp + pb.exp - exponent_bias + 1;
-    if (!(p.hi & integer_bit)) {
-        p.hi = (p.hi << 1) | (p.lo >> 63);
-        p.lo <<= 1;
-        --exp;
-    }
-    return round_and_pack(neg, exp, p.hi, p.lo);
-}
-
-soft_extended operator/(soft_extended a, soft_extended b)
-{
-    if (is_nan(a) || is_nan(b))
-        return propagate_nan(a, b);
-    const bool neg = sign_of(a) != sign_of(b);
-    if (is_inf(a))
-        return is_inf(b) ? default_nan() : infinity(neg);
-    if (is_inf(b))
-        return zero(neg);
-    if (is_zero(b))
-        return is_zero(a) ? default_nan() : infinity(neg);
-    if (is_zero(a))
-        return zero(neg);
-    const parts pa = unpack(a), pb = unpack(b);
-    // Scale the dividend so the quotient has exactly 64 bits; the remainder
-    // gives one more bit (guard) and whether anything is left (sticky).
-    int exp = pa.exp - pb.exp + exponent_bias;
-    std::uint64_t hi = pa.sig, lo = 0;
-    if (pa.sig >= pb.sig) {
-        hi = pa.sig >> 1;
-        lo = pa.sig << 63;
-    } else {
-        --exp;
-    }
-    std::uint64_t rem;
-    const std::uint64_t q = divide(hi, lo, pb.sig, rem);
-    // The remainder is never exactly half the divisor: a quotient of two
-    // 64-bit significands cannot be a tie at 65 bits. So guard is 2*rem >
-    // divisor (written without overflow), and any nonzero remainder is sticky.
-    const bool guard = rem > pb.sig - rem;
-    return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
+    return divide ? quotient(neg, pa, pb) : product(neg, pa, pb);
 }
 
 // ---- comparisons -----------------------------------------------------------

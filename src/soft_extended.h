@@ -11,17 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "bit_copy.h"
 #include "extended_layout.h"
-
-// The portable code can be forced, so that it is tested on machines that
-// have a 128-bit integer type and the bit-counting builtins too.
-#if defined(__SIZEOF_INT128__) && !defined(FTOC_SOFT_EXTENDED_PORTABLE)
-#define FTOC_SOFT_EXTENDED_INT128 1
-#endif
+#include "wide_integer.h"
 
 // The fast paths pay off only inlined into the caller's loop, where constant
 // operands fold and values stay in registers. The general paths are cold and
@@ -40,49 +34,6 @@
 
 namespace ftoc {
 
-namespace detail {
-
-// In the 64 bits below a significand, the value that is exactly half an ulp.
-constexpr std::uint64_t half_ulp = std::uint64_t{1} << 63;
-
-struct u128 {
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
-// The full 128-bit product.
-inline u128 multiply(std::uint64_t a, std::uint64_t b)
-{
-#ifdef FTOC_SOFT_EXTENDED_INT128
-    __extension__ typedef unsigned __int128 uint128;
-    const uint128 p = static_cast<uint128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    const std::uint64_t a_lo = a & 0xFFFFFFFF, a_hi = a >> 32;
-    const std::uint64_t b_lo = b & 0xFFFFFFFF, b_hi = b >> 32;
-    const std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
-    const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
-    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFF)};
-#endif
-}
-
-// p * 2 where mask is all ones, p where it is zero: a one-place normalising
-// shift as an add, without a branch or a shift by a computed amount.
-inline u128 double_masked(u128 p, std::uint64_t mask)
-{
-    const std::uint64_t lo = p.lo + (p.lo & mask);
-    return {p.hi + (p.hi & mask) + (lo < p.lo), lo};
-}
-
-// 1 when a significand with discarded bits `extra` rounds up (nearest, ties to even).
-inline std::uint64_t round_up(std::uint64_t sig, std::uint64_t extra)
-{
-    return static_cast<std::uint64_t>(extra > half_ulp) |
-           (static_cast<std::uint64_t>(extra == half_ulp) & sig);
-}
-
-}  // namespace detail
-
 class soft_extended {
 public:
     constexpr soft_extended() = default;  // +0
@@ -91,10 +42,7 @@ public:
 
     static soft_extended from_bits(std::uint16_t sign_exponent, std::uint64_t significand)
     {
-        soft_extended x;
-        x.se_ = sign_exponent;
-        x.sig_ = significand;
-        return x;
+        return soft_extended(significand, sign_exponent);
     }
     std::uint16_t sign_exponent() const { return se_; }  // sign bit 15, biased exponent bits 0-14
     std::uint64_t significand() const { return sig_; }   // explicit integer bit 63
@@ -123,11 +71,6 @@ public:
     friend bool operator>(soft_extended a, soft_extended b);
     friend bool operator>=(soft_extended a, soft_extended b);
 
-    static soft_extended max()
-    {
-        return from_bits(layout::exponent_mask - 1, ~std::uint64_t{0});
-    }  // largest finite
-
 private:
     static bool same_sign(soft_extended a, soft_extended b)
     {
@@ -137,35 +80,48 @@ private:
     {
         return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1;
     }
-    static bool is_signed_zero(soft_extended x)
+
+    soft_extended(std::uint64_t significand, std::uint16_t sign_exponent)
+        : sig_(significand), se_(sign_exponent)
     {
-        return x.sig_ == 0 && (x.se_ & layout::exponent_mask) == 0;
     }
 
-    // Every case the inline fast paths leave out.
+    // Every case the inline fast paths leave out, and all of a - b and a / b.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_general(soft_extended a, soft_extended b, bool negate_b);
     // The end of the inline addition when it has a carry or bits to round:
     // sig + the extra bits below it, with sign and exponent `se`.
     FTOC_SOFT_EXTENDED_COLD static soft_extended add_rounded(std::uint16_t se, std::uint64_t sig,
                                                              std::uint64_t extra, bool carry);
-    FTOC_SOFT_EXTENDED_COLD static soft_extended multiply_general(soft_extended a, soft_extended b);
+    FTOC_SOFT_EXTENDED_COLD static soft_extended multiply_general(soft_extended a, soft_extended b,
+                                                                  bool divide);
 
     std::uint64_t sig_ = 0;
     std::uint16_t se_ = 0;
 };
+
+namespace detail {
+
+// +0 or -0.
+inline bool is_zero(soft_extended x)
+{
+    return x.significand() == 0 && (x.sign_exponent() & layout::exponent_mask) == 0;
+}
+
+}  // namespace detail
 
 FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
 {
     // Every int is exact as a double, whose bits give the exponent without a
     // count of leading zeros (slow on some processors). Zero is masked out
     // rather than branched on: a digit loop would mispredict the branch.
-    static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE binary64");
     const std::uint64_t bits = bits_of(static_cast<double>(i));
     const std::uint64_t nonzero = 0 - static_cast<std::uint64_t>(i != 0);
-    sig_ = ((bits << 11) | layout::integer_bit) & nonzero;
-    se_ = static_cast<std::uint16_t>(
-        (((bits >> 48) & layout::sign_bit) | (((bits >> 52) & 0x7FF) + layout::exponent_bias - 1023)) &
-        nonzero);
+    namespace binary64 = layout::binary64;
+    sig_ = ((bits << binary64::dropped_bits) | layout::integer_bit) & nonzero;
+    se_ = static_cast<std::uint16_t>((((bits >> binary64::sign_word_shift) & layout::sign_bit) |
+                                      (((bits >> binary64::fraction_bits) & binary64::exponent_mask) +
+                                       layout::exponent_bias - binary64::exponent_bias)) &
+                                     nonzero);
 }
 
 // Fast path: equal signs, the larger operand normal, exponents less than 64
@@ -226,24 +182,24 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended
         const std::uint64_t top = p.hi >> 63;
         p = detail::double_masked(p, top - 1);
         int e = ea + eb - layout::exponent_bias + static_cast<int>(top);
-        if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0)) {
-            p.hi += detail::round_up(p.hi, p.lo);
-            if (FTOC_SOFT_EXTENDED_UNLIKELY(p.hi == 0)) {  // rounded up out of the significand
-                p.hi = layout::integer_bit;
-                ++e;
-            }
-        }
+        if (FTOC_SOFT_EXTENDED_UNLIKELY(p.lo != 0))
+            detail::round_significand(p.hi, e, p.lo, detail::half_ulp);
         if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
             return soft_extended::from_bits(static_cast<std::uint16_t>(sign | e), p.hi);
         }
     }
     // Zero times a normal number, as at the start of every digit loop, is
     // answered here rather than with a call.
-    if ((soft_extended::is_signed_zero(a) && soft_extended::normal_field(eb)) ||
-        (soft_extended::is_signed_zero(b) && soft_extended::normal_field(ea))) {
+    if ((detail::is_zero(a) && soft_extended::normal_field(eb)) ||
+        (detail::is_zero(b) && soft_extended::normal_field(ea))) {
         return soft_extended::from_bits(sign, 0);
     }
-    return soft_extended::multiply_general(a, b);
+    return soft_extended::multiply_general(a, b, false);
+}
+
+inline soft_extended operator/(soft_extended a, soft_extended b)
+{
+    return soft_extended::multiply_general(a, b, true);
 }
 
 }  // namespace ftoc

@@ -495,12 +495,17 @@ TEST_P(UnaryOp, MatchesNativeOnRandomOperands)
 INSTANTIATE_TEST_SUITE_P(Ops, UnaryOp, ::testing::ValuesIn(unary_ops),
                          [](const ::testing::TestParamInfo<unary_op>& info) { return info.param.name; });
 
-// The converter's own expressions, through the implicit constructors: digits
-// accumulated with x * 10 + d (on to overflow for the longest), then the
-// Fahrenheit-to-Celsius formula with compound assignment, then narrowing.
+// Expressions as code writes them, through the implicit constructors from
+// int and the compound assignments: digits accumulated with x * 10 + d, on
+// to overflow for the longest (past the largest finite value, the same bits
+// as the native one), then after every digit (x - 32) * 5 / 9, which takes
+// the division too, then narrowing. The program's own formula, which
+// multiplies by the binary64 nearest to 1/9, is checked against MPFR in
+// celsius_test.
 TEST_F(NativeX87, DigitLoopAndFormulaMatchNative)
 {
-    EXPECT_EQ(hex(soft_extended::max()), hex(from_native(std::numeric_limits<long double>::max())));
+    EXPECT_EQ(hex(soft_extended::from_bits(max_finite_field, all_ones)),
+              hex(from_native(std::numeric_limits<long double>::max())));
     operand_source src(seed);
     failure_log log;
     for (const int length : {1, 5, 19, 20, 21, 40, 300, 5000}) {

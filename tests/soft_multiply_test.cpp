@@ -1,8 +1,8 @@
 // The software extended type against MPFR where its rounding is hardest to
 // get right: products just below a power of two that round up to it, out of
-// the significand, and narrowing to binary64 subnormals. Every result is
-// compared bit for bit, on every build (the software type is compiled in
-// everywhere).
+// the significand, and narrowing to binary64 subnormals; and its wide
+// integer arithmetic against GMP. Every result is compared bit for bit, on
+// every build (the software type is compiled in everywhere).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "mpfr_extended.h"
 #include "soft_extended.h"
+#include "wide_integer.h"
 
 using ftoc::soft_extended;
 
@@ -205,4 +206,77 @@ TEST(SoftNarrowing, DoubleSubnormalsAgainstMpfr)
             break;
     }
     mpfr_clear(x);
+}
+
+// The product, the quotient, the leading zeros and the sticky shift on
+// double words, against GMP: at the edges of a word and of its halves, and
+// at random with every count of leading zeros. Builds without a 128-bit
+// integer (or with FTOC_SOFT_EXTENDED_PORTABLE) run the portable forms here.
+TEST(WideInteger, AgainstGmp)
+{
+    constexpr std::uint64_t all_ones = ~std::uint64_t{0};
+    const std::uint64_t edges[] = {1,       2,           0xffffffff,   0x100000000, 0x1ffffffff,
+                                   top_bit, top_bit + 1, all_ones - 1, all_ones};
+    std::mt19937_64 rng(20261226);
+    // The 81 pairs of edges first, then random words, never 0.
+    const auto operand = [&](int i) {
+        const std::uint64_t v = rng() >> (rng() % 64);
+        return i < 81 ? edges[i % 9] : v != 0 ? v : 1;
+    };
+    const auto words = [](std::uint64_t hi, std::uint64_t lo) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%016llx:%016llx", static_cast<unsigned long long>(hi),
+                      static_cast<unsigned long long>(lo));
+        return std::string(buf);
+    };
+    const auto words_of = [&](const mpz_t v) {
+        mpz_t hi, lo;
+        mpz_inits(hi, lo, nullptr);
+        mpz_tdiv_q_2exp(hi, v, 64);
+        mpz_tdiv_r_2exp(lo, v, 64);
+        const std::string text = words(get_u64(hi), get_u64(lo));
+        mpz_clears(hi, lo, nullptr);
+        return text;
+    };
+    const auto set_words = [](mpz_t v, std::uint64_t hi, std::uint64_t lo) {
+        const std::uint64_t msb_first[] = {hi, lo};
+        mpz_import(v, 2, 1, sizeof hi, 0, 0, msb_first);
+    };
+    mpz_t a, b, v, q, r;
+    mpz_inits(a, b, v, q, r, nullptr);
+    for (int i = 0; i < 20000 && !HasFailure(); ++i) {
+        const std::uint64_t x = operand(i), y = operand(i < 81 ? i / 9 : i);
+        set_u64(a, x);
+        set_u64(b, y);
+
+        mpz_mul(v, a, b);
+        const ftoc::detail::u128 p = ftoc::detail::multiply(x, y);
+        EXPECT_EQ(words(p.hi, p.lo), words_of(v)) << words(x, y) << " multiplied";
+
+        EXPECT_EQ(ftoc::detail::leading_zeros(x), 64 - static_cast<int>(mpz_sizeinbase(a, 2))) << words(0, x);
+
+        // (hi:lo) / y with hi < y, so that the quotient fits in a word.
+        const std::uint64_t hi = rng() % y, lo = rng();
+        set_words(v, hi, lo);
+        mpz_tdiv_qr(q, r, v, b);
+        std::uint64_t rem = 0;
+        const std::uint64_t quotient = ftoc::detail::divide(hi, lo, y, rem);
+        EXPECT_EQ(words(quotient, rem), words(get_u64(q), get_u64(r)))
+            << words(hi, lo) << " / " << words(0, y);
+
+        // (hi:lo) >> n, every bit shifted out folded into the lowest. Words
+        // with trailing zeros, and a zero low word every third time, so
+        // that the sticky bit is not always set.
+        const int n = static_cast<int>(rng() % 140);
+        const std::uint64_t w_hi = x << (rng() % 64), w_lo = i % 3 == 0 ? 0 : y << (rng() % 64);
+        std::uint64_t s_hi = w_hi, s_lo = w_lo;
+        ftoc::detail::shift_right_sticky(s_hi, s_lo, n);
+        set_words(v, w_hi, w_lo);
+        mpz_tdiv_r_2exp(r, v, static_cast<mp_bitcnt_t>(n));
+        mpz_tdiv_q_2exp(v, v, static_cast<mp_bitcnt_t>(n));
+        if (mpz_sgn(r) != 0)
+            mpz_setbit(v, 0);
+        EXPECT_EQ(words(s_hi, s_lo), words_of(v)) << words(w_hi, w_lo) << " >> " << n;
+    }
+    mpz_clears(a, b, v, q, r, nullptr);
 }
