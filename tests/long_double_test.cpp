@@ -18,6 +18,7 @@
 
 #include "bit_copy.h"
 #include "extended.h"
+#include "hex.h"
 #include "mpfr_extended.h"
 
 namespace {
@@ -63,12 +64,7 @@ std::string hex(long double v)
     return text;
 }
 
-std::string hex_extended(ftoc::extended x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, ftoc::sign_exponent_of(x), ftoc::significand_of(x));
-    return text;
-}
+using support::hex_extended;
 
 // A finite extended value, exactly.
 void set_extended(mpfr_ptr r, ftoc::extended x)

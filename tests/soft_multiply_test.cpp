@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hex.h"
 #include "mpfr_extended.h"
 #include "soft_extended.h"
 #include "wide_integer.h"
@@ -28,12 +29,7 @@ constexpr int bias = 16383;
 constexpr std::uint16_t infinity_field = 0x7fff;
 constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 
-std::string hex(std::uint16_t se, std::uint64_t sig)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04x:%016llx", se, static_cast<unsigned long long>(sig));
-    return buf;
-}
+using support::hex;
 
 std::string hex(soft_extended x)
 {
