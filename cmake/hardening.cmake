@@ -1,5 +1,6 @@
 # The compiler and linker flags that harden the programs of a Linux build,
-# in one place, and how ftoc itself is linked.
+# in one place, added to the usage requirements of ftoc_code_rules, and
+# how ftoc itself is linked.
 #
 # FTOC_DPKG_BUILDFLAGS: the flags are Debian's own, from dpkg-buildflags
 # with every hardening feature on, as a Debian package is built.
@@ -20,7 +21,7 @@ set(FTOC_LINK_OPTIONS "")
 if(WIN32)
   # The PE header's link time, and with it the checksum, would make two
   # links of the same sources differ.
-  add_link_options(LINKER:--no-insert-timestamp)
+  target_link_options(ftoc_code_rules INTERFACE LINKER:--no-insert-timestamp)
   return()
 endif()
 if(FTOC_SANITIZE OR FTOC_FUZZ)
@@ -43,9 +44,9 @@ if(FTOC_DPKG_BUILDFLAGS)
     message(STATUS "dpkg-buildflags ${kind}: ${flags}")
     separate_arguments(flags UNIX_COMMAND "${flags}")
     if(kind STREQUAL LDFLAGS)
-      add_link_options(${flags})
+      target_link_options(ftoc_code_rules INTERFACE ${flags})
     else()
-      add_compile_options(${flags})
+      target_compile_options(ftoc_code_rules INTERFACE ${flags})
     endif()
   endforeach()
   set(FTOC_LINK dynamic)
@@ -65,14 +66,14 @@ foreach(flag IN LISTS hardening_flags)
   string(MAKE_C_IDENTIFIER "FTOC_CXX_HAS${flag}" has_flag)
   check_cxx_compiler_flag(${flag} ${has_flag})
   if(${has_flag})
-    add_compile_options(${flag})
+    target_compile_options(ftoc_code_rules INTERFACE ${flag})
   else()
     message(STATUS "Hardening: ${CMAKE_CXX_COMPILER} does not take ${flag}")
   endif()
 endforeach()
 # The fortified calls need the optimiser's view of object sizes.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
-add_link_options(LINKER:-z,relro,-z,now)
+target_compile_options(ftoc_code_rules INTERFACE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+target_link_options(ftoc_code_rules INTERFACE LINKER:-z,relro,-z,now)
 
 if(NOT FTOC_STATIC)
   set(FTOC_LINK dynamic)
@@ -95,7 +96,7 @@ check_linker_flag(CXX -static-pie FTOC_LINKS_STATIC_PIE)
 unset(CMAKE_REQUIRED_FLAGS)
 if(FTOC_LINKS_STATIC_PIE)
   set(FTOC_LINK static-pie)
-  add_compile_options(-fPIE)
+  target_compile_options(ftoc_code_rules INTERFACE -fPIE)
   set(FTOC_LINK_OPTIONS -static-pie)
   # Relative relocations packed into a bitmap: start-up applies them in a
   # fraction of the work. A linker that lacks it only warns, so warnings
