@@ -20,8 +20,11 @@ public:
     int open();
 
 private:
-    const std::string& bytes_;
-    bool written_ = false;   // POSIX: the case file holds the bytes
-    void* pipe_ = nullptr;   // Windows: the read end of the current pipe
-    void* saved_ = nullptr;  // Windows: the standard input handle before
+#ifdef _WIN32
+    const std::string& bytes_;  // written into a new pipe at each open
+    void* pipe_ = nullptr;      // the read end of the current pipe
+    void* saved_ = nullptr;     // the standard input handle before
+#else
+    bool written_ = false;  // the case file holds the bytes
+#endif
 };

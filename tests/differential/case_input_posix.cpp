@@ -17,7 +17,7 @@ off_t file_size = 0;
 
 }  // namespace
 
-case_input::case_input(const std::string& bytes) : bytes_(bytes)
+case_input::case_input(const std::string& bytes)
 {
     if (file == nullptr)
         return;
