@@ -3,13 +3,9 @@
 # under qemu's user-mode emulator. GoogleTest comes from Debian's s390x
 # package; MPFR and GMP, whose s390x packages cannot be installed beside
 # this libc, are unpacked from theirs into the build directory.
-set(CMAKE_SYSTEM_NAME Linux)
+set(ftoc_cross s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE s390x-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(FTOC_TEST_SYSROOT_PACKAGES libmpfr-dev:s390x libgmp-dev:s390x)
-# Everything static, so that the emulator needs no target loader or libraries.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
