@@ -1,6 +1,6 @@
 #include "celsius.h"
 
-#include "extended.h"
+#include "extended/extended.h"
 
 double celsius(double f)
 {

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "celsius.h"
-#include "console/getch.h"
+#include "console/keys/getch.h"
 
 // The streams' rules and the key channel are set up before main (startup.cpp).
 int main()

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <iostream>  // the standard streams exist before the run below
 
-#include "console/key_channel.h"
+#include "console/keys/key_channel.h"
 #include "console/streams.h"
-#include "fp_environment.h"
+#include "extended/fp_environment.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <mpfr.h>
 #include <random>
 
-#include "bit_copy.h"
 #include "celsius.h"
+#include "extended/bit_copy.h"
 #include "mpfr_extended.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "bit_copy.h"
-#include "console/number_reader.h"
-#include "console/number_writer.h"
+#include "console/display/number_writer.h"
+#include "console/entry/number_reader.h"
 #include "console/stdin_buffer.h"
 #include "console/stdout_buffer.h"
 #include "entry_pipe.h"
+#include "extended/bit_copy.h"
 #include "process.h"
 
 namespace {

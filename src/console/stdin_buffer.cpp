@@ -1,8 +1,8 @@
-#include "stdin_buffer.h"
+#include "console/stdin_buffer.h"
 
 #include <cstring>
 
-#include "descriptor_io.h"
+#include "console/descriptor_io.h"
 
 namespace console {
 

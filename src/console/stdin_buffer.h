@@ -2,7 +2,7 @@
 
 #include <streambuf>
 
-#include "block_source.h"
+#include "console/entry/block_source.h"
 
 namespace console {
 

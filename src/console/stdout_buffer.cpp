@@ -1,8 +1,8 @@
-#include "stdout_buffer.h"
+#include "console/stdout_buffer.h"
 
 #include <cstring>
 
-#include "descriptor_io.h"
+#include "console/descriptor_io.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <streambuf>
 
-#include "descriptor_io.h"
+#include "console/descriptor_io.h"
 
 namespace console {
 

@@ -1,13 +1,13 @@
-#include "streams.h"
+#include "console/streams.h"
 
 #include <iostream>
 #include <locale>
 
-#include "descriptor_io.h"
-#include "number_reader.h"
-#include "number_writer.h"
-#include "stdin_buffer.h"
-#include "stdout_buffer.h"
+#include "console/descriptor_io.h"
+#include "console/display/number_writer.h"
+#include "console/entry/number_reader.h"
+#include "console/stdin_buffer.h"
+#include "console/stdout_buffer.h"
 
 namespace console {
 

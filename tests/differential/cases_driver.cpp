@@ -38,14 +38,14 @@
 #include <sstream>
 #include <string>
 
-#include "bit_copy.h"
 #include "case_input.h"
 #include "celsius.h"
-#include "console/number_reader.h"
-#include "console/number_writer.h"
+#include "console/display/number_writer.h"
+#include "console/entry/number_reader.h"
 #include "console/stdin_buffer.h"
-#include "extended.h"
-#include "fp_environment.h"
+#include "extended/bit_copy.h"
+#include "extended/extended.h"
+#include "extended/fp_environment.h"
 
 namespace {
 

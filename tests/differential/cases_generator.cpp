@@ -17,7 +17,7 @@
 #include <limits>
 #include <string>
 
-#include "bit_copy.h"
+#include "extended/bit_copy.h"
 #include "long_entries.h"
 
 static_assert(std::numeric_limits<long double>::digits >= 64,

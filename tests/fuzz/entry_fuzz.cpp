@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "bit_copy.h"
-#include "console/number_reader.h"
+#include "console/entry/number_reader.h"
 #include "entry_pipe.h"
 #include "entry_reference.h"
+#include "extended/bit_copy.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "console/number_reader.h"
+#include "console/entry/number_reader.h"
 #include "console/stdin_buffer.h"
 #include "write_all.h"
 

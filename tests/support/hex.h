@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "extended.h"
+#include "extended/extended.h"
 
 namespace support {
 

@@ -6,7 +6,7 @@
 #include <cstdint>  // before mpfr.h, for its 64-bit integer functions
 #include <mpfr.h>
 
-#include "extended_layout.h"
+#include "extended/extended_layout.h"
 
 namespace support {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/descriptor_io.h"
-#include "console/getch.h"
-#include "console/key_channel.h"
+#include "console/keys/getch.h"
+#include "console/keys/key_channel.h"
 #include "console/stdin_buffer.h"
 
 namespace {

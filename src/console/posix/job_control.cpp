@@ -1,10 +1,10 @@
-#include "job_control.h"
+#include "console/posix/job_control.h"
 
 #include <cerrno>
 #include <csignal>
 #include <termios.h>
 
-#include "signal_guard.h"
+#include "console/posix/signal_guard.h"
 
 namespace console {
 

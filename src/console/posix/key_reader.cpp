@@ -1,10 +1,10 @@
 // Key presses from the terminal's bytes.
 #include <cstring>
 
-#include "console/key_channel.h"
-#include "console/key_decoder.h"
-#include "terminal_channel.h"
-#include "timed_read.h"
+#include "console/keys/key_channel.h"
+#include "console/keys/key_decoder.h"
+#include "console/posix/terminal_channel.h"
+#include "console/posix/timed_read.h"
 
 namespace console {
 

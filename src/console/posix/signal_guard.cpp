@@ -1,4 +1,4 @@
-#include "signal_guard.h"
+#include "console/posix/signal_guard.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "console/descriptor_io.h"
-#include "job_control.h"
-#include "timed_read.h"
+#include "console/posix/job_control.h"
+#include "console/posix/timed_read.h"
 
 namespace console {
 

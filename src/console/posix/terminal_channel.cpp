@@ -1,9 +1,9 @@
-#include "terminal_channel.h"
+#include "console/posix/terminal_channel.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/key_channel.h"
+#include "console/keys/key_channel.h"
 
 namespace console {
 

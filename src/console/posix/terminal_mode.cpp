@@ -1,9 +1,9 @@
 // The key wait's raw mode on the terminal, and the mode put back after it.
 #include <termios.h>
 
-#include "console/key_channel.h"
-#include "signal_guard.h"
-#include "terminal_channel.h"
+#include "console/keys/key_channel.h"
+#include "console/posix/signal_guard.h"
+#include "console/posix/terminal_channel.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "timed_read.h"
+#include "console/posix/timed_read.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,6 +1,6 @@
-#include "console_channel.h"
+#include "console/windows/console_channel.h"
 
-#include "console/key_channel.h"
+#include "console/keys/key_channel.h"
 
 namespace console {
 

@@ -1,9 +1,9 @@
 // The key wait's raw mode on the console's input, and the mode put back
 // after it.
-#include "console/key_channel.h"
-#include "console/key_event.h"
-#include "console_channel.h"
-#include "control_guard.h"
+#include "console/keys/key_channel.h"
+#include "console/keys/key_event.h"
+#include "console/windows/console_channel.h"
+#include "console/windows/control_guard.h"
 
 namespace console {
 

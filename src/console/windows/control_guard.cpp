@@ -1,4 +1,4 @@
-#include "control_guard.h"
+#include "console/windows/control_guard.h"
 
 #include "console/descriptor_io.h"
 

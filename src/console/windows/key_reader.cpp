@@ -1,7 +1,7 @@
 // Key presses from the console's input records, one record at a time.
-#include "console/key_channel.h"
-#include "console/key_event.h"
-#include "console_channel.h"
+#include "console/keys/key_channel.h"
+#include "console/keys/key_event.h"
+#include "console/windows/console_channel.h"
 
 namespace console {
 

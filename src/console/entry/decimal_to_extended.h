@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/entry/byte_runs.h"
+#include "extended/extended.h"
+
+namespace console {
+
+// The extended value nearest to 10^-2466, which brings the smallest
+// mantissas back into the range where 10^|k| can still be built.
+extern const ftoc::extended ten_to_minus_2466;
+
+// Decimal text to an extended value, digit by digit in the order the scan
+// reads them: constant memory and one pass for a mantissa of any length. Every
+// operation rounds to the extended format, nearest-even.
+class decimal_to_extended {
+public:
+    // Each digit makes the accumulator accumulator × 10 + d, unless that
+    // would carry it past the largest finite extended value: from then on
+    // digits are left out, and the value each stood for is far below the
+    // accumulator's last bit. A left-out integer digit still multiplies the
+    // number by ten, through the decimal exponent; a left-out fraction digit
+    // changes nothing. The digits come in runs, [first, last) a run, as the
+    // scan finds them; zeros in front of the first other digit leave the
+    // accumulator at zero and are passed over whole, as are the digits left
+    // out.
+    void integer_digits(const char* first, const char* last)
+    {
+        if (stage_ == exact && exact_ == 0)
+            first = zeros_end(first, last);
+        for (; first != last; ++first)
+            if (!accumulate(*first - '0')) {
+                move_exponent(last - first);
+                return;
+            }
+    }
+
+    void fraction_digits(const char* first, const char* last)
+    {
+        if (stage_ == exact && exact_ == 0) {
+            const char* digit = zeros_end(first, last);
+            move_exponent(first - digit);
+            first = digit;
+        }
+        for (; first != last && accumulate(*first - '0'); ++first)
+            move_exponent(-1);
+    }
+
+    // The exponent part: later digits are read but no longer change the
+    // value once it has reached 10^17. The digits of an entry shorter than
+    // 10^16 bytes move the decimal exponent by less than 10^16, so it is
+    // then far beyond both ends of the finite results, whatever follows.
+    void exponent_digits(const char* first, const char* last)
+    {
+        for (; first != last && exponent_part_ < exponent_part_limit; ++first)
+            exponent_part_ = exponent_part_ * 10 + (*first - '0');
+    }
+
+    void exponent_negative() { exponent_negative_ = true; }
+
+    // The number's value, negated for an entry that began with "-". Only
+    // values leave this object, never its address, so that the scan can
+    // keep it in registers.
+    ftoc::extended value(bool negative) const
+    {
+        return convert(stage_ == exact ? to_extended(exact_) : accumulator_, exponent_,
+                       exponent_negative_ ? -exponent_part_ : exponent_part_, negative);
+    }
+
+private:
+    // The decimal exponent moves by one for each digit at most, so in 64
+    // bits it holds the exact count of any entry that can be typed or piped.
+    void move_exponent(std::ptrdiff_t n) { exponent_ += n; }
+
+    bool accumulate(int d)
+    {
+        // While the accumulator is an integer below 2^64 the multiply-add
+        // is exact in a 64-bit significand: nothing rounds, and a machine
+        // integer does the same work in a fraction of the time.
+        if (stage_ == exact) {
+            if (exact_ < exact_limit) {
+                exact_ = exact_ * 10 + static_cast<unsigned>(d);
+                return true;
+            }
+            accumulator_ = to_extended(exact_);
+            stage_ = rounded;
+        }
+        if (stage_ == rounded) {
+            // Above max/10 the product by 10 alone is beyond the largest
+            // finite value; at or below it the product is at most that
+            // value, and adding a digit moves it by less than half a unit.
+            // max/10 is exact: the all-ones significand times 8/10 is
+            // 0xCCCCCCCCCCCCCCCC, three binades down. Built from its bits,
+            // so that no division runs per digit.
+            const ftoc::extended carry_limit =
+                ftoc::extended_from_bits(ftoc::layout::exponent_mask - 1 - 3, 0xCCCCCCCCCCCCCCCC);
+            if (!(accumulator_ > carry_limit)) {
+                accumulator_ = accumulator_ * ftoc::extended(10) + ftoc::extended(d);
+                return true;
+            }
+            stage_ = full;
+        }
+        return false;
+    }
+
+    static ftoc::extended to_extended(std::uint64_t n);
+    static ftoc::extended convert(ftoc::extended accumulator, std::int64_t exponent,
+                                  std::int64_t exponent_part, bool negative);
+
+    // exact_ × 10 + 9 stays below 2^64.
+    static constexpr std::uint64_t exact_limit = 1844674407370955161;
+
+    enum { exact, rounded, full } stage_ = exact;
+    std::uint64_t exact_ = 0;
+    ftoc::extended accumulator_ = ftoc::extended(0);
+    // The exponent part takes a digit while below this, so it stays below
+    // 10^18: exact in 64 bits, with room to add the decimal exponent.
+    static constexpr std::int64_t exponent_part_limit = 100000000000000000;
+
+    std::int64_t exponent_ = 0;       // the decimal exponent of the digits, exact
+    std::int64_t exponent_part_ = 0;  // below 10^18
+    bool exponent_negative_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,190 @@
+// The number format against an exact reference: MPFR rounds each value to
+// six significant digits (nearest, ties to even) from its exact binary
+// value, and the text is put together here from those digits by the
+// format's own rules. Values: random bit patterns over the whole range,
+// and the few units in the last place around six-digit halfway points and
+// around the powers of ten where the notation or the digit count changes.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mpfr.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/display/number_writer.h"
+#include "extended/bit_copy.h"
+#include "extended/extended.h"
+#include "mpfr_extended.h"
+
+namespace {
+
+using ftoc::bits_of;
+using ftoc::double_from_bits;
+
+// The text for a finite nonzero value held exactly in x.
+std::string reference_text(mpfr_t x)
+{
+    const bool negative = mpfr_signbit(x) != 0;
+    mpfr_abs(x, x, MPFR_RNDN);
+    char buffer[16];
+    mpfr_exp_t point;  // x rounds to 0.d1d2d3d4d5d6 × 10^point
+    mpfr_get_str(buffer, &point, 10, 6, x, MPFR_RNDN);
+    std::string digits(buffer);
+    const long e = static_cast<long>(point) - 1;
+
+    std::string text, exponent;
+    if (e >= -4 && e <= 5) {
+        text = e >= 0 ? digits.substr(0, e + 1) + "." + digits.substr(e + 1)
+                      : "0." + std::string(-e - 1, '0') + digits;
+    } else {
+        text = digits.substr(0, 1) + "." + digits.substr(1);
+        char part[32];
+        std::snprintf(part, sizeof part, "e%c%02ld", e < 0 ? '-' : '+', std::labs(e));
+        exponent = part;
+    }
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(text[last] == '.' ? last : last + 1);
+    return (negative ? "-" : "") + text + exponent;
+}
+
+std::string reference_text(double v)
+{
+    if (std::isnan(v))
+        return std::signbit(v) ? "-NAN" : "+NAN";
+    if (std::isinf(v))
+        return v < 0 ? "-INF" : "+INF";
+    if (v == 0)
+        return "0";
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    mpfr_set_d(x, v, MPFR_RNDN);
+    std::string text = reference_text(x);
+    mpfr_clear(x);
+    return text;
+}
+
+std::string text_of(ftoc::extended x)
+{
+    char text[console::number_text_size];
+    return std::string(text, console::number_text(x, text));
+}
+
+// The binary64 value nearest to a decimal, or infinity beyond the range.
+double nearest(const std::string& decimal)
+{
+    mpfr_t x;
+    mpfr_init2(x, 256);
+    mpfr_set_str(x, decimal.c_str(), 10, MPFR_RNDN);
+    const double d = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_clear(x);
+    return d;
+}
+
+// d and the three binary64 values on each side of it.
+void add_neighbours(std::vector<double>& values, double d)
+{
+    if (!std::isfinite(d))
+        return;
+    values.push_back(d);
+    double up = d, down = d;
+    for (int i = 0; i < 3; ++i) {
+        up = std::nextafter(up, std::numeric_limits<double>::infinity());
+        down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+        values.push_back(up);
+        values.push_back(down);
+    }
+}
+
+void expect_all_agree(const std::vector<double>& values)
+{
+    int failures = 0;
+    for (const double v : values) {
+        const std::string expected = reference_text(v);
+        const std::string actual = text_of(v);
+        if (actual != expected && ++failures <= 20) {
+            char hex[64];
+            std::snprintf(hex, sizeof hex, "%a (0x%016" PRIX64 ")", v, bits_of(v));
+            ADD_FAILURE() << hex << ": \"" << actual << "\", reference \"" << expected << "\"";
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << values.size() << " values";
+}
+
+}  // namespace
+
+TEST(NumberFormatReference, RandomBitPatterns)
+{
+    std::mt19937_64 random(20240517);
+    std::vector<double> values;
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(double_from_bits(random()));
+    expect_all_agree(values);
+}
+
+// (N + 1/2) × 10^(X-5) for random six-digit N and exponents over the whole
+// range, subnormals included: the values that a rounding of the scaled
+// value, rather than of the exact one, gets wrong.
+TEST(NumberFormatReference, NearSixDigitHalfwayPoints)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digits(100000, 999999);
+    std::uniform_int_distribution<int> exponent(-323, 308);
+    std::vector<double> values;
+    for (int i = 0; i < 8000; ++i) {
+        const std::string half = std::to_string(digits(random)) + "5e" + std::to_string(exponent(random) - 6);
+        const double d = nearest(half);
+        add_neighbours(values, i % 2 == 0 ? d : -d);
+    }
+    EXPECT_GE(values.size(), 50000u);
+    expect_all_agree(values);
+}
+
+// Every power of ten, where the digit count changes and, at 10^-4 and
+// 10^6, the notation; and every 9.999995 × 10^k, whose rounding carries
+// into the next power.
+TEST(NumberFormatReference, NearPowersOfTen)
+{
+    std::vector<double> values;
+    for (int k = -324; k <= 308; ++k) {
+        add_neighbours(values, nearest("1e" + std::to_string(k)));
+        add_neighbours(values, -nearest("9999995e" + std::to_string(k - 6)));
+    }
+    expect_all_agree(values);
+}
+
+// The long double insertion on values only the extended format holds.
+TEST(NumberFormatReference, RandomExtendedValues)
+{
+    if (!ftoc::long_double_holds_extended)
+        GTEST_SKIP() << "long double does not hold every extended value";
+    std::mt19937_64 random(42);
+    int failures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint16_t sign_exponent = static_cast<std::uint16_t>(random() % 0xFFFF);
+        if ((sign_exponent & ftoc::layout::exponent_mask) == ftoc::layout::exponent_mask)
+            continue;
+        std::uint64_t significand = random();
+        if ((sign_exponent & ftoc::layout::exponent_mask) != 0)
+            significand |= ftoc::layout::integer_bit;  // a normal number
+        else
+            significand &= ~ftoc::layout::integer_bit;  // a subnormal
+        if (significand == 0)
+            continue;
+        const ftoc::extended x = ftoc::extended_from_bits(sign_exponent, significand);
+        mpfr_t r;
+        mpfr_init2(r, support::extended_precision);
+        mpfr_set_ld(r, ftoc::to_long_double(x), MPFR_RNDN);
+        const std::string expected = reference_text(r);
+        mpfr_clear(r);
+        const std::string actual = text_of(x);
+        if (actual != expected && ++failures <= 20)
+            ADD_FAILURE() << "0x" << std::hex << sign_exponent << ":" << significand << ": \"" << actual
+                          << "\", reference \"" << expected << "\"";
+    }
+    EXPECT_EQ(failures, 0);
+}

@@ -1,0 +1,334 @@
+// The key wait where the terminal misbehaves: a job stopped and continued
+// again and again, signals inside the Esc wait, a terminal that hangs up or
+// refuses raw mode, broken characters before a sequence, entry lines ended
+// by the terminal's other line-end keys. The program, or getch in a child,
+// on a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "console/keys/getch.h"
+#include "console/keys/key_channel.h"
+#include "console/keys/key_decoder.h"
+#include "key_wait_steps.h"
+#include "process.h"
+#include "pty_run.h"
+
+using support::escaped;
+using support::exited;
+using support::expect_wait_ended;
+using support::mode_difference;
+using support::now_ms;
+using support::pty_run;
+using support::raw_from;
+using support::reach_key_wait;
+using support::say;
+
+namespace {
+
+// What a child wrote to `fd` until it closed it; "timeout" if it did not
+// within timeout_ms.
+std::string read_all(int fd, int timeout_ms)
+{
+    std::string got;
+    for (const long long end = now_ms() + timeout_ms;;) {
+        pollfd p{fd, POLLIN, 0};
+        const long long left = end - now_ms();
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+            return got + "timeout";
+        char block[64];
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n <= 0)
+            return got;
+        got.append(block, static_cast<std::size_t>(n));
+    }
+}
+
+// The signals caught by this process, as a bit mask by number.
+unsigned long long caught_signals()
+{
+    unsigned long long mask = 0;
+    for (int signal = 1; signal < NSIG && signal <= 64; ++signal) {
+        struct sigaction a;
+        if (signal != SIGKILL && signal != SIGSTOP && ::sigaction(signal, nullptr, &a) == 0 &&
+            ((a.sa_flags & SA_SIGINFO) || (a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN)))
+            mask |= 1ULL << (signal - 1);
+    }
+    return mask;
+}
+
+struct pipe_pair {
+    int read = -1, write = -1;
+    pipe_pair()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    ~pipe_pair()
+    {
+        close_write();
+        if (read >= 0)
+            ::close(read);
+    }
+    void close_write()
+    {
+        if (write >= 0)
+            ::close(write);
+        write = -1;
+    }
+};
+
+}  // namespace
+
+// Stopped and continued three times in a row: each stop hands the shell
+// the mode found, each continue takes raw mode back, and the third stop
+// still stops.
+TEST(TerminalFaults, AJobStoppedAndContinuedAgainAndAgain)
+{
+    pty_run run(pty_run::as_job);
+    const termios before = run.mode();
+    reach_key_wait(run, before);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "stop " << round);
+        ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
+        ASSERT_TRUE(run.wait_for_stop());
+        EXPECT_EQ(mode_difference(run.mode(), before), "") << "stopped";
+        run.foreground();
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        EXPECT_EQ(mode_difference(run.mode(), raw_from(before)), "") << "continued";
+    }
+    run.type("k");
+    expect_wait_ended(run, before);
+}
+
+// A signal that the wait catches, arriving inside the Esc wait, interrupts
+// it; the wait goes on with the time it has left. A lone Esc still counts
+// once that time has passed, and the rest of a sequence that comes within
+// it still belongs to the Esc.
+TEST(TerminalFaults, ASignalInsideTheEscWait)
+{
+#ifdef FTOC_RUNNER
+    GTEST_SKIP() << "an emulated run is too slow to hold a pause of a few milliseconds";
+#else
+    const struct {
+        int line;
+        int signal;
+        const char* rest;  // typed 20 ms after the Esc, or none
+    } rows[] = {
+        {__LINE__, SIGCONT, nullptr},
+        {__LINE__, SIGWINCH, nullptr},
+        {__LINE__, SIGCONT, "[A"},
+        {__LINE__, SIGWINCH, "[A"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line);
+        // A busy machine may hold this side back for longer than the Esc
+        // wait; such a try shows nothing either way and is made again.
+        bool tried = false;
+        for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
+            pty_run run;
+            const termios before = run.mode();
+            reach_key_wait(run, before);
+            const long long start = now_ms();
+            run.type("\x1b");
+            support::sleep_ms(5);
+            ASSERT_EQ(::kill(run.pid(), r.signal), 0);
+            if (r.rest) {
+                support::sleep_ms(15);
+                run.type(r.rest);
+            }
+            // The Esc was read no earlier than it was typed, so all this
+            // came within its wait if it came within the wait's time of
+            // the typing.
+            if (now_ms() - start >= console::escape_wait_ms - 5)
+                continue;
+            tried = true;
+            // Well past the Esc wait: a wait that lost count of its time
+            // would still be waiting.
+            expect_wait_ended(run, before, "", 3000);
+        }
+        EXPECT_TRUE(tried) << "in ten tries the pause never stayed within the Esc wait";
+    }
+#endif
+}
+
+// The terminal hangs up during the wait, between presses or inside the Esc
+// wait: getch returns -1 at once, and does not spin on the dead terminal.
+// Closing the terminal also sends SIGHUP, which would end the run; the
+// child ignores it, as under nohup, to see getch's own result.
+TEST(TerminalFaults, TheTerminalHangsUpDuringTheWait)
+{
+    for (const char* typed : {"", "\x1b"}) {
+        SCOPED_TRACE(escaped(typed));
+#ifdef FTOC_RUNNER
+        // An emulated run is too slow to be caught inside the Esc wait.
+        if (*typed)
+            continue;
+#endif
+        bool tried = false;
+        for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
+            pipe_pair result;
+            pty_run run([&result] {
+                std::signal(SIGHUP, SIG_IGN);
+                console::open_key_channel();
+                say(result.write, std::to_string(getch()));
+                return 0;
+            });
+            result.close_write();
+            ASSERT_TRUE(run.wait_for_raw_mode());
+            const long long start = now_ms();
+            run.type(typed);
+            if (*typed)
+                support::sleep_ms(5);  // the Esc read, its wait begun
+            run.hang_up();
+            // The Esc must still have been waiting for more.
+            if (*typed && now_ms() - start >= console::escape_wait_ms - 5)
+                continue;
+            tried = true;
+            EXPECT_EQ(read_all(result.read, 5000), "-1");
+            EXPECT_TRUE(exited(run.wait()));
+        }
+        EXPECT_TRUE(tried) << "in ten tries the hang-up never came within the Esc wait";
+    }
+}
+
+// A process group that is orphaned and not in the foreground may read the
+// terminal's mode but not change it: raw mode is refused. getch returns -1
+// without reading, the signals it guards are as they were, and the line
+// typed stays for the shell.
+TEST(TerminalFaults, RawModeRefused)
+{
+    pipe_pair result;
+    pty_run run([&result] {
+        pipe_pair done;
+        const pid_t middle = ::fork();
+        if (middle == 0) {
+            ::setpgid(0, 0);
+            const pid_t parent = ::getpid();
+            if (::fork() == 0) {
+                // Its parent gone, this group has no parent in the session
+                // outside it: orphaned, in the background.
+                while (::getppid() == parent)
+                    support::sleep_ms(1);
+                console::open_key_channel();
+                const unsigned long long before = caught_signals();
+                const int code = getch();
+                say(result.write, std::to_string(code));
+                if (caught_signals() != before)
+                    say(result.write, " the signals changed");
+                ::_exit(0);
+            }
+            ::_exit(0);
+        }
+        ::waitpid(middle, nullptr, 0);
+        done.close_write();
+        ::close(result.write);
+        // The session leader holds the terminal until the group is done.
+        return read_all(done.read, 10000) == "" ? 0 : 1;
+    });
+    result.close_write();
+    const termios before = run.mode();
+    run.type("k\r");
+    EXPECT_EQ(read_all(result.read, 5000), "-1");
+    expect_wait_ended(run, before, "k\n");
+}
+
+// getch's codes at their edges: NUL (Ctrl+Space, Ctrl+2) is a two-code key
+// and no failure of the terminal; the characters U+00FF and U+0100 on both
+// sides of the single-byte set; -1 exactly once the channel is closed.
+TEST(TerminalFaults, GetchAtItsEdges)
+{
+    const std::vector<support::getch_step> steps = {
+        {std::string(1, '\0'), "0;"}, {"", "3;"},           {"\xc3\xbf", "255;"},
+        {"\xc4\x80", "63;"},          {"\xc3\x1b[A", "0;"}, {"", "72;"},
+    };
+    const auto child = [&steps] {
+        std::signal(SIGHUP, SIG_IGN);
+        console::open_key_channel();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            say(1, std::to_string(getch()) + ";");
+        console::close_key_channel();
+        say(1, std::to_string(getch()) + "|");
+        return 0;
+    };
+    pty_run run(child);
+    support::expect_getch_steps(run, steps);
+}
+
+// A broken character before a sequence: the broken part is dropped, the
+// sequence is the press, whole, and what follows it stays for the shell.
+TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
+{
+    const struct {
+        int line;
+        const char* keys;
+        const char* left;
+    } rows[] = {
+        {__LINE__, "\xc3\x1b[A", ""},
+        {__LINE__, "\xc3\x1b[Ak", "k"},
+        {__LINE__, "\xe2\x82\x1b[1;5Ck", "k"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
+        support::expect_keys_end_the_wait(r.keys, r.left);
+    }
+}
+
+// An entry line of exactly one read of standard input (512 bytes) that
+// ends with the terminal's other line-end keys (stty eol, and eol2 with
+// the extended keys on) has no rest: the next line typed is a key, not a
+// rest to drop.
+TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
+{
+    const std::string entry = "98.6" + std::string(507, ' ') + "@";
+    ASSERT_EQ(entry.size(), 512u);
+    for (const int which : {VEOL, VEOL2}) {
+        SCOPED_TRACE(which == VEOL ? "eol" : "eol2");
+        pty_run run;
+        termios mode = run.mode();
+        mode.c_cc[VEOL] = _POSIX_VDISABLE;
+        mode.c_cc[VEOL2] = _POSIX_VDISABLE;
+        mode.c_cc[which] = '@';
+        mode.c_lflag |= IEXTEN;
+        run.set_mode(mode);
+        const termios before = run.mode();
+        ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+        // The k ends the wait; the rest of its line stays for the shell.
+        run.type(entry + "k\r");
+        expect_wait_ended(run, before, "\n");
+    }
+}
+
+// Standard input from a file, read in full blocks: the first block of 512
+// bytes stops inside no terminal line, and nothing more of the file is
+// read for a drop.
+TEST(TerminalFaults, AFullReadFromAFileStartsNoDrop)
+{
+    const std::string text = "98.6" + std::string(1020, ' ') + "\n";
+    char name[] = "/tmp/ftoc-entry-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::unlink(name);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    // The run reaches its wait at once, so the terminal's mode before it
+    // cannot be taken here; the other tests see it put back.
+    pty_run run(fd);
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    run.type("k");
+    EXPECT_TRUE(exited(run.wait()));
+    // The file's offset is shared with the run: only the entry's read moved it.
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 512);
+    ::close(fd);
+    EXPECT_EQ(escaped(run.take_unread_input()), "");
+}
