@@ -20,6 +20,7 @@
 #include "extended/extended.h"
 #include "hex.h"
 #include "mpfr_extended.h"
+#include "mpfr_scoped.h"
 
 namespace {
 
@@ -36,16 +37,8 @@ constexpr bool double_double = false;
 // Enough bits for any long double or pair of doubles, exactly.
 constexpr mpfr_prec_t exact_precision = 2400;
 
-class number {
-public:
-    explicit number(mpfr_prec_t precision = exact_precision) { mpfr_init2(v_, precision); }
-    ~number() { mpfr_clear(v_); }
-    number(const number&) = delete;
-    number& operator=(const number&) = delete;
-    mpfr_ptr get() { return v_; }
-
-private:
-    mpfr_t v_;
+struct number : support::mpfr_number {
+    explicit number(mpfr_prec_t precision = exact_precision) : mpfr_number(precision) {}
 };
 
 // A long double as what it is made of: both doubles of a pair, otherwise

@@ -9,6 +9,8 @@
 #include <limits>
 #include <mpfr.h>
 
+#include "mpfr_scoped.h"
+
 namespace support {
 
 namespace {
@@ -21,23 +23,8 @@ constexpr mpfr_exp_t lowest_exponent = -16444;
 constexpr mpfr_exp_t highest_exponent = 16384;
 
 // MPFR's exponent range set to the format's while it lives.
-class format_range {
-public:
-    format_range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
-    {
-        mpfr_set_emin(lowest_exponent);
-        mpfr_set_emax(highest_exponent);
-    }
-    ~format_range()
-    {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    format_range(const format_range&) = delete;
-    format_range& operator=(const format_range&) = delete;
-
-private:
-    mpfr_exp_t emin_, emax_;
+struct format_range : mpfr_exponent_range {
+    format_range() : mpfr_exponent_range(lowest_exponent, highest_exponent) {}
 };
 
 // The format's fields of x, a finite value of it: the sign and the
@@ -63,20 +50,8 @@ void set_fields(entry_outcome& out, mpfr_srcptr x)
 }
 
 // One MPFR number at the format's precision.
-class number {
-public:
-    number()
-    {
-        mpfr_init2(v_, precision);
-        mpfr_set_zero(v_, 1);
-    }
-    ~number() { mpfr_clear(v_); }
-    number(const number&) = delete;
-    number& operator=(const number&) = delete;
-    mpfr_ptr get() { return v_; }
-
-private:
-    mpfr_t v_;
+struct number : mpfr_number {
+    number() : mpfr_number(precision) {}
 };
 
 // One GMP integer.

@@ -7,6 +7,7 @@
 #include <mpfr.h>
 
 #include "extended/extended_layout.h"
+#include "mpfr_scoped.h"
 
 namespace support {
 
@@ -21,23 +22,8 @@ static_assert(extended_emin == ftoc::layout::min_subnormal_exponent + 1, "the la
 static_assert(extended_emax == ftoc::layout::max_exponent + 1, "the layout's largest exponent");
 
 // Sets MPFR's exponent range to the extended format's while it lives.
-class extended_range {
-public:
-    extended_range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
-    {
-        mpfr_set_emin(extended_emin);
-        mpfr_set_emax(extended_emax);
-    }
-    ~extended_range()
-    {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    extended_range(const extended_range&) = delete;
-    extended_range& operator=(const extended_range&) = delete;
-
-private:
-    mpfr_exp_t emin_, emax_;
+struct extended_range : mpfr_exponent_range {
+    extended_range() : mpfr_exponent_range(extended_emin, extended_emax) {}
 };
 
 // Completes one rounding to the extended format: x holds an MPFR result at
