@@ -86,7 +86,8 @@ TEST(KeyDecoderEdges, TheLongestPress)
 }
 
 // Shapes of parameters: sub-parameters where only the event type may stand,
-// a third parameter after a final letter, and the event types themselves.
+// or none at all (in any of modifyOtherKeys' three), a third parameter
+// after a final letter, and the event types themselves.
 TEST(KeyDecoderEdges, ParameterShapes)
 {
     const row rows[] = {
@@ -106,6 +107,7 @@ TEST(KeyDecoderEdges, ParameterShapes)
         {__LINE__, "\x1b[97;5:1:1u", in_time, "skip 11"},
         {__LINE__, "\x1b[27;5;13~", in_time, "10 10"},      // modifyOtherKeys: Ctrl+Enter
         {__LINE__, "\x1b[27;5:1;13~", in_time, "skip 12"},
+        {__LINE__, "\x1b[27;5;13:1~", in_time, "skip 12"},
         // clang-format on
     };
     for (const auto& r : rows)
