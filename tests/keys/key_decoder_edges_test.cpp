@@ -253,7 +253,8 @@ TEST(KeyDecoderEdges, CodesBesideTheCharacters)
 }
 
 // st's editing keys come without a modifier parameter: with one, the same
-// final byte is no key. The Linux console's ESC [ [ waits for its letter.
+// final byte is no key. The Linux console's ESC [ [ waits for its letter;
+// one past its F1 to F5 is no key, and is dropped without what follows.
 TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
 {
     const row rows[] = {
@@ -264,6 +265,7 @@ TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
         {__LINE__, "\x1b[;5K", in_time, "skip 5"},
         {__LINE__, "\x1b[[", in_time, "more"},
         {__LINE__, "\x1b[[A", in_time, "0+59 4"},      // F1
+        {__LINE__, "\x1b[[Fk", in_time, "skip 4"},
         // clang-format on
     };
     for (const auto& r : rows)
