@@ -14,13 +14,13 @@ using support::escaped;
 
 namespace {
 
-// What getch makes of the bytes at the start, as text: "more", "skip N",
+// What getch makes of the first `count` bytes, as text: "more", "skip N",
 // "no code N", or "CODE N" with "+SECOND" for a two-code key, N the bytes
 // taken.
-std::string decode(const std::string& bytes, bool more_may_come)
+std::string decode(const std::string& bytes, std::size_t count, bool more_may_come)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const decoded d = console::decode_key(data, bytes.size(), more_may_come);
+    const decoded d = console::decode_key(data, count, more_may_come);
     const std::string taken = " " + std::to_string(d.consumed);
     switch (d.kind) {
     case decoded::need_more: return "more";
@@ -34,6 +34,11 @@ std::string decode(const std::string& bytes, bool more_may_come)
     if (codes.second != -1)
         result += "+" + std::to_string(codes.second);
     return result + taken;
+}
+
+std::string decode(const std::string& bytes, bool more_may_come)
+{
+    return decode(bytes, bytes.size(), more_may_come);
 }
 
 constexpr bool in_time = true;
@@ -86,7 +91,8 @@ TEST(KeyDecoderEdges, TheLongestPress)
 }
 
 // Shapes of parameters: sub-parameters where only the event type may stand,
-// a third parameter after a final letter, and the event types themselves.
+// or none at all (in any of modifyOtherKeys' three), a third parameter
+// after a final letter, and the event types themselves.
 TEST(KeyDecoderEdges, ParameterShapes)
 {
     const row rows[] = {
@@ -106,6 +112,7 @@ TEST(KeyDecoderEdges, ParameterShapes)
         {__LINE__, "\x1b[97;5:1:1u", in_time, "skip 11"},
         {__LINE__, "\x1b[27;5;13~", in_time, "10 10"},      // modifyOtherKeys: Ctrl+Enter
         {__LINE__, "\x1b[27;5:1;13~", in_time, "skip 12"},
+        {__LINE__, "\x1b[27;5;13:1~", in_time, "skip 12"},
         // clang-format on
     };
     for (const auto& r : rows)
@@ -191,6 +198,29 @@ TEST(KeyDecoderEdges, Utf8AtItsBounds)
         check(r);
 }
 
+// getch's buffer still holds the bytes of earlier presses past those read
+// for this one; they are no part of it. ESC [, ESC O and ESC [ [ read so far
+// wait for their next byte whatever lies beyond.
+TEST(KeyDecoderEdges, BytesPastTheCountAreNoPartOfThePress)
+{
+    const struct {
+        int line;
+        std::string read, beyond;
+        bool more_may_come;
+        const char* expected;
+    } rows[] = {
+        // clang-format off
+        {__LINE__, "\x1b[", "[A", in_time, "more"},
+        {__LINE__, "\x1b[", "[A", late, "0+26 2"},   // Alt+[
+        {__LINE__, "\x1bO", "P", in_time, "more"},
+        {__LINE__, "\x1b[[", "A", in_time, "more"},
+        // clang-format on
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(decode(r.read + r.beyond, r.read.size(), r.more_may_come), r.expected)
+            << "line " << r.line << ": " << escaped(r.read) << " before " << escaped(r.beyond);
+}
+
 // Every keypad key as it comes in application mode (ESC O and a letter)
 // and as the keyboard protocol numbers it: keypad 0 to 9 from 57399, then
 // point, slash, star, minus, plus and Enter; with Num Lock off, 57417 to
@@ -251,7 +281,8 @@ TEST(KeyDecoderEdges, CodesBesideTheCharacters)
 }
 
 // st's editing keys come without a modifier parameter: with one, the same
-// final byte is no key. The Linux console's ESC [ [ waits for its letter.
+// final byte is no key. The Linux console's ESC [ [ waits for its letter;
+// one past its F1 to F5 is no key, and is dropped without what follows.
 TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
 {
     const row rows[] = {
@@ -262,6 +293,7 @@ TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
         {__LINE__, "\x1b[;5K", in_time, "skip 5"},
         {__LINE__, "\x1b[[", in_time, "more"},
         {__LINE__, "\x1b[[A", in_time, "0+59 4"},      // F1
+        {__LINE__, "\x1b[[Fk", in_time, "skip 4"},
         // clang-format on
     };
     for (const auto& r : rows)

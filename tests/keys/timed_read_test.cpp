@@ -3,7 +3,7 @@
 // wrapped at link time (--wrap): while a script runs, the clock stands
 // still except where a poll lets time pass, and each poll says how long it
 // waited and how it ended; otherwise both pass through. The read itself is
-// the platform's, on a real pipe.
+// the platform's, on a real pipe, or on a real terminal for getch.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,7 +13,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "console/keys/getch.h"
+#include "console/keys/key_channel.h"
+#include "console/posix/terminal_channel.h"
 #include "console/posix/timed_read.h"
+#include "key_wait_steps.h"
+#include "process.h"
+#include "pty_run.h"
 
 namespace {
 
@@ -153,5 +159,53 @@ TEST(TimedRead, InterruptedWaitsResumeWithTheTimeLeft)
         EXPECT_FALSE(other_clock) << "a clock other than the monotonic one";
         ::close(fds[0]);
         ::close(fds[1]);
+    }
+}
+
+// getch itself, in a child on a terminal, with the script in force from
+// the call on. An Esc waits 50 ms for the rest of a sequence, asked of poll
+// at once, then counts as the Esc key; a poll that fails inside that wait
+// fails getch, with the terminal's mode put back.
+TEST(TimedRead, TheEscWaitOfGetch)
+{
+    const struct {
+        int line;
+        std::vector<poll_step> steps;
+        const char* said;  // getch's result, then every poll's timeout
+    } rows[] = {
+        {__LINE__, {{50, nothing, 0}}, "27 { 50 }"},
+        {__LINE__, {{0, interrupted, ENOMEM}}, "-1 { 50 }"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "row at line " << r.line);
+        // The child waits at the gate until the terminal's mode before the
+        // key wait has been taken.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        support::pty_run run([&r, &gate] {
+            char go;
+            if (::read(gate[0], &go, 1) != 1)
+                return 1;
+            console::open_key_channel();
+            polled_fd = console::terminal_channel();
+            steps = r.steps;
+            scripted = true;
+            const int code = getch();
+            scripted = false;
+            support::say(1, std::to_string(code) + " " + testing::PrintToString(asked) +
+                                (wrong_request ? " a poll not for reading the terminal" : "") +
+                                (other_clock ? " a clock other than the monotonic one" : "") + "|");
+            return 0;
+        });
+        ::close(gate[0]);
+        const termios before = run.mode();
+        ASSERT_EQ(::write(gate[1], "g", 1), 1);
+        ::close(gate[1]);
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        run.type("\x1b");
+        EXPECT_TRUE(run.wait_for_output("|"));
+        EXPECT_EQ(support::escaped(run.screen()), std::string(r.said) + "|");
+        EXPECT_TRUE(support::exited(run.wait()));
+        EXPECT_EQ(support::mode_difference(run.mode(), before), "");
     }
 }
