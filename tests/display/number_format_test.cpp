@@ -8,6 +8,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "console/display/number_writer.h"
 #include "extended/bit_copy.h"
@@ -32,6 +33,14 @@ std::string text_of(ftoc::extended x)
 {
     char text[console::number_text_size];
     return std::string(text, console::number_text(x, text));
+}
+
+// Leaves `junk` in the stack the next call's frames will take.
+[[gnu::noinline]] void fill_stack(unsigned char junk)
+{
+    volatile unsigned char bytes[64 * 1024];
+    for (auto& b : bytes)
+        b = junk;
 }
 
 }  // namespace
@@ -144,5 +153,19 @@ TEST(NumberFormat, ExtendedValues)
         out.imbue(std::locale(out.getloc(), new console::number_writer));
         out << ftoc::to_long_double(x);
         EXPECT_EQ(out.str(), row.text) << "row at line " << row.line;
+    }
+}
+
+// The exact scaling reads only limbs it has written: the digits are the
+// same whatever an earlier call left on the stack.
+TEST(NumberFormat, DigitsDoNotDependOnWhatTheStackHeld)
+{
+    for (const unsigned char junk : {0xFF, 0x5A}) {
+        for (const auto& row : {std::pair<double, const char*>{37.77777777777778, "37.7778"},
+                                {double_from_bits(1), "4.94066e-324"},
+                                {std::numeric_limits<double>::max(), "1.79769e+308"}}) {
+            fill_stack(junk);
+            EXPECT_EQ(text_of(row.first), row.second) << "stack filled with 0x" << std::hex << int{junk};
+        }
     }
 }

@@ -205,6 +205,27 @@ TEST(LongDouble, NarrowingRoundsOnceAtTheFormat)
     }
 }
 
+// long_double_holds_extended decides whether the insertion tests of the
+// extended values run: it must say true exactly where long double holds
+// these, each the witness of one bound (64 bits, the top of the range, the
+// bottom of the subnormals).
+TEST(LongDouble, HoldsTheExtendedValuesExactlyWhereTheBuildSaysItDoes)
+{
+    const ftoc::extended witnesses[] = {
+        make(false, exponent_bias, integer_bit | 1),           // 1 + 2^-63
+        make(true, exponent_bias + 16383, ~std::uint64_t{0}),  // the largest finite value
+        make(false, 0, 1),                                     // the smallest subnormal, 2^-16445
+    };
+    bool holds = true;
+    for (const ftoc::extended x : witnesses) {
+        number exact, narrowed;
+        set_extended(exact.get(), x);
+        mpfr_set_ld(narrowed.get(), ftoc::to_long_double(x), MPFR_RNDN);
+        holds = holds && mpfr_equal_p(exact.get(), narrowed.get());
+    }
+    EXPECT_EQ(ftoc::long_double_holds_extended, holds);
+}
+
 // The case found on 32-bit ARM: rounded twice it was 0.
 TEST(LongDouble, HalfTheSmallestSubnormalAndABitIsTheSmallestSubnormal)
 {
