@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/keys/key_decoder.h"
 #include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
@@ -248,6 +249,43 @@ TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
             if (to_pipe)
                 ::close(ends[0]);
         }
+}
+
+// A signal that ends the run while the Esc wait is running, after another
+// one has interrupted that wait: the held text still goes out exactly once.
+TEST(DisplayRun, HeldOutputGoesOutOnceAfterAnInterruptedEscWait)
+{
+#ifdef FTOC_RUNNER
+    GTEST_SKIP() << "an emulated run is too slow to be signalled inside the Esc wait";
+#else
+    // A busy machine may hold this side back for longer than the Esc wait;
+    // such a try shows nothing either way and is made again.
+    bool tried = false;
+    for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
+        temp_file file;
+        const int out_fd = file.open_for_writing();
+        pty_run run(support::child_fd::inherited, out_fd);
+        ::close(out_fd);
+        const termios before = run.mode();
+        run.type("100\n");
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        const long long start = support::now_ms();
+        run.type("\x1b");
+        support::sleep_ms(5);
+        ASSERT_EQ(::kill(run.pid(), SIGCONT), 0);
+        support::sleep_ms(5);
+        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+        if (support::now_ms() - start >= console::escape_wait_ms - 5)
+            continue;
+        tried = true;
+        const int status = run.wait();
+        EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+        EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+        // Text written over and over is shown only as far as its second copy.
+        EXPECT_EQ(escaped(file.contents().substr(0, 2 * whole_text.size())), escaped(whole_text));
+    }
+    EXPECT_TRUE(tried) << "in ten tries the signals never came within the Esc wait";
+#endif
 }
 
 // A pipe that stays full, its reader stopped, cannot hold a run that a
