@@ -4,6 +4,7 @@
 // that cannot be written ends the run with 2 and changes nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -286,6 +287,41 @@ TEST(DisplayRun, HeldOutputGoesOutOnceAfterAnInterruptedEscWait)
     }
     EXPECT_TRUE(tried) << "in ten tries the signals never came within the Esc wait";
 #endif
+}
+
+// A second signal that would end the run, sent while the first one's
+// handler waits to write the held text into a full pipe, waits in turn:
+// once the pipe is drained the text goes out once and the run ends by the
+// first signal.
+TEST(DisplayRun, ASecondSignalWaitsForTheFirstOnesWriteOut)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    pty_run run(support::child_fd::inherited, ends[1]);
+    const termios before = run.mode();
+    run.type("100\n");
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    support::fill_pipe(ends[1]);
+    ::fcntl(ends[1], F_SETFL, 0);
+    ::close(ends[1]);
+    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+    // The handler puts the mode back before it waits for the pipe.
+    for (int waited = 0; support::mode_difference(run.mode(), before) != ""; ++waited) {
+        ASSERT_LT(waited, 5000) << "the mode was not put back";
+        support::sleep_ms(1);
+    }
+    ASSERT_EQ(::kill(run.pid(), SIGHUP), 0);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    std::string got = available(ends[0]);
+    const int status = run.wait();
+    EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+    ::fcntl(ends[0], F_SETFL, 0);
+    got += available(ends[0]);
+    // The text holds no f, the filling nothing else.
+    got.erase(std::remove(got.begin(), got.end(), 'f'), got.end());
+    EXPECT_EQ(escaped(got), escaped(whole_text));
+    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+    ::close(ends[0]);
 }
 
 // A pipe that stays full, its reader stopped, cannot hold a run that a
