@@ -45,6 +45,23 @@ int exited_with(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// Reaches the key wait with output to a pipe, then fills the pipe behind
+// the first label and makes it blocking again for the run; its reading end
+// goes to `reader`.
+void reach_wait_with_full_pipe(std::unique_ptr<pty_run>& run, termios& before, int& reader)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    reader = ends[0];
+    run = std::make_unique<pty_run>(support::child_fd::inherited, ends[1]);
+    before = run->mode();
+    run->type("100\n");
+    ASSERT_TRUE(run->wait_for_raw_mode());
+    support::fill_pipe(ends[1]);
+    ::fcntl(ends[1], F_SETFL, 0);
+    ::close(ends[1]);
+}
+
 }  // namespace
 
 TEST(DisplayRun, OutputToAFileIsHeldUntilTheEndOfTheRun)
@@ -295,33 +312,29 @@ TEST(DisplayRun, HeldOutputGoesOutOnceAfterAnInterruptedEscWait)
 // first signal.
 TEST(DisplayRun, ASecondSignalWaitsForTheFirstOnesWriteOut)
 {
-    int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    pty_run run(support::child_fd::inherited, ends[1]);
-    const termios before = run.mode();
-    run.type("100\n");
-    ASSERT_TRUE(run.wait_for_raw_mode());
-    support::fill_pipe(ends[1]);
-    ::fcntl(ends[1], F_SETFL, 0);
-    ::close(ends[1]);
-    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+    std::unique_ptr<pty_run> run;
+    termios before;
+    int reader = -1;
+    reach_wait_with_full_pipe(run, before, reader);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(::kill(run->pid(), SIGTERM), 0);
     // The handler puts the mode back before it waits for the pipe.
-    for (int waited = 0; support::mode_difference(run.mode(), before) != ""; ++waited) {
+    for (int waited = 0; support::mode_difference(run->mode(), before) != ""; ++waited) {
         ASSERT_LT(waited, 5000) << "the mode was not put back";
         support::sleep_ms(1);
     }
-    ASSERT_EQ(::kill(run.pid(), SIGHUP), 0);
-    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    std::string got = available(ends[0]);
-    const int status = run.wait();
+    ASSERT_EQ(::kill(run->pid(), SIGHUP), 0);
+    ::fcntl(reader, F_SETFL, O_NONBLOCK);
+    std::string got = available(reader);
+    const int status = run->wait();
     EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
-    ::fcntl(ends[0], F_SETFL, 0);
-    got += available(ends[0]);
+    ::fcntl(reader, F_SETFL, 0);
+    got += available(reader);
     // The text holds no f, the filling nothing else.
     got.erase(std::remove(got.begin(), got.end(), 'f'), got.end());
     EXPECT_EQ(escaped(got), escaped(whole_text));
-    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
-    ::close(ends[0]);
+    EXPECT_EQ(support::mode_difference(run->mode(), before), "");
+    ::close(reader);
 }
 
 // A pipe that stays full, its reader stopped, cannot hold a run that a
@@ -329,19 +342,14 @@ TEST(DisplayRun, ASecondSignalWaitsForTheFirstOnesWriteOut)
 // mode is already back, and the run ends by the signal.
 TEST(DisplayRun, AFullPipeCannotHoldASignalledEndAtTheWait)
 {
-    int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    pty_run run(support::child_fd::inherited, ends[1]);
-    const termios before = run.mode();
-    run.type("100\n");
-    ASSERT_TRUE(run.wait_for_raw_mode());
-    // Filled behind the first label, then blocking again for the run.
-    support::fill_pipe(ends[1]);
-    ::fcntl(ends[1], F_SETFL, 0);
-    ::close(ends[1]);
-    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
-    const int status = run.wait();
+    std::unique_ptr<pty_run> run;
+    termios before;
+    int reader = -1;
+    reach_wait_with_full_pipe(run, before, reader);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(::kill(run->pid(), SIGTERM), 0);
+    const int status = run->wait();
     EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
-    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
-    ::close(ends[0]);
+    EXPECT_EQ(support::mode_difference(run->mode(), before), "");
+    ::close(reader);
 }
