@@ -4,6 +4,7 @@
 // that cannot be written ends the run with 2 and changes nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/keys/key_decoder.h"
 #include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
@@ -41,6 +43,23 @@ std::string available(int fd)
 int exited_with(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Reaches the key wait with output to a pipe, then fills the pipe behind
+// the first label and makes it blocking again for the run; its reading end
+// goes to `reader`.
+void reach_wait_with_full_pipe(std::unique_ptr<pty_run>& run, termios& before, int& reader)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    reader = ends[0];
+    run = std::make_unique<pty_run>(support::child_fd::inherited, ends[1]);
+    before = run->mode();
+    run->type("100\n");
+    ASSERT_TRUE(run->wait_for_raw_mode());
+    support::fill_pipe(ends[1]);
+    ::fcntl(ends[1], F_SETFL, 0);
+    ::close(ends[1]);
 }
 
 }  // namespace
@@ -250,24 +269,87 @@ TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
         }
 }
 
+// A signal that ends the run while the Esc wait is running, after another
+// one has interrupted that wait: the held text still goes out exactly once.
+TEST(DisplayRun, HeldOutputGoesOutOnceAfterAnInterruptedEscWait)
+{
+#ifdef FTOC_RUNNER
+    GTEST_SKIP() << "an emulated run is too slow to be signalled inside the Esc wait";
+#else
+    // A busy machine may hold this side back for longer than the Esc wait;
+    // such a try shows nothing either way and is made again.
+    bool tried = false;
+    for (int attempt = 0; attempt < 10 && !tried; ++attempt) {
+        temp_file file;
+        const int out_fd = file.open_for_writing();
+        pty_run run(support::child_fd::inherited, out_fd);
+        ::close(out_fd);
+        const termios before = run.mode();
+        run.type("100\n");
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        const long long start = support::now_ms();
+        run.type("\x1b");
+        support::sleep_ms(5);
+        ASSERT_EQ(::kill(run.pid(), SIGCONT), 0);
+        support::sleep_ms(5);
+        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+        if (support::now_ms() - start >= console::escape_wait_ms - 5)
+            continue;
+        tried = true;
+        const int status = run.wait();
+        EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+        EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+        // Text written over and over is shown only as far as its second copy.
+        EXPECT_EQ(escaped(file.contents().substr(0, 2 * whole_text.size())), escaped(whole_text));
+    }
+    EXPECT_TRUE(tried) << "in ten tries the signals never came within the Esc wait";
+#endif
+}
+
+// A second signal that would end the run, sent while the first one's
+// handler waits to write the held text into a full pipe, waits in turn:
+// once the pipe is drained the text goes out once and the run ends by the
+// first signal.
+TEST(DisplayRun, ASecondSignalWaitsForTheFirstOnesWriteOut)
+{
+    std::unique_ptr<pty_run> run;
+    termios before;
+    int reader = -1;
+    reach_wait_with_full_pipe(run, before, reader);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(::kill(run->pid(), SIGTERM), 0);
+    // The handler puts the mode back before it waits for the pipe.
+    for (int waited = 0; support::mode_difference(run->mode(), before) != ""; ++waited) {
+        ASSERT_LT(waited, 5000) << "the mode was not put back";
+        support::sleep_ms(1);
+    }
+    ASSERT_EQ(::kill(run->pid(), SIGHUP), 0);
+    ::fcntl(reader, F_SETFL, O_NONBLOCK);
+    std::string got = available(reader);
+    const int status = run->wait();
+    EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
+    ::fcntl(reader, F_SETFL, 0);
+    got += available(reader);
+    // The text holds no f, the filling nothing else.
+    got.erase(std::remove(got.begin(), got.end(), 'f'), got.end());
+    EXPECT_EQ(escaped(got), escaped(whole_text));
+    EXPECT_EQ(support::mode_difference(run->mode(), before), "");
+    ::close(reader);
+}
+
 // A pipe that stays full, its reader stopped, cannot hold a run that a
 // signal ends at the wait: the held text is given up after a while, the
 // mode is already back, and the run ends by the signal.
 TEST(DisplayRun, AFullPipeCannotHoldASignalledEndAtTheWait)
 {
-    int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    pty_run run(support::child_fd::inherited, ends[1]);
-    const termios before = run.mode();
-    run.type("100\n");
-    ASSERT_TRUE(run.wait_for_raw_mode());
-    // Filled behind the first label, then blocking again for the run.
-    support::fill_pipe(ends[1]);
-    ::fcntl(ends[1], F_SETFL, 0);
-    ::close(ends[1]);
-    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
-    const int status = run.wait();
+    std::unique_ptr<pty_run> run;
+    termios before;
+    int reader = -1;
+    reach_wait_with_full_pipe(run, before, reader);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(::kill(run->pid(), SIGTERM), 0);
+    const int status = run->wait();
     EXPECT_TRUE(killed_by(status, SIGTERM)) << status;
-    EXPECT_EQ(support::mode_difference(run.mode(), before), "");
-    ::close(ends[0]);
+    EXPECT_EQ(support::mode_difference(run->mode(), before), "");
+    ::close(reader);
 }

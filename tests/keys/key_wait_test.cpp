@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -115,6 +116,25 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
         // Had the line's rest ended the wait, the k would still be there.
         expect_wait_ended(run, before, r.left);
     }
+}
+
+// getch called before anything has read standard input has no entry line
+// to finish: a line typed ahead is not dropped, its first key is the press.
+TEST(KeyWait, WithoutAnEntryReadNothingIsDropped)
+{
+    pty_run run([] {
+        // In line mode the terminal reports input once the line has ended.
+        pollfd typed{0, POLLIN, 0};
+        while (::poll(&typed, 1, -1) < 0) {
+        }
+        console::open_key_channel();
+        say(1, "<" + std::to_string(getch()) + ">");
+        return 0;
+    });
+    const termios before = run.mode();
+    run.type("k\r");
+    EXPECT_TRUE(run.wait_for_output("<107>", 5000)) << escaped(run.screen());
+    expect_wait_ended(run, before, "\n");
 }
 
 // Enter arrives as 13 however the user has set the terminal's input

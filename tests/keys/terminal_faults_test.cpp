@@ -284,28 +284,53 @@ TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
     }
 }
 
-// An entry line of exactly one read of standard input (512 bytes) that
-// ends with the terminal's other line-end keys (stty eol, and eol2 with
-// the extended keys on) has no rest: the next line typed is a key, not a
-// rest to drop.
+// An entry line of exactly one read of standard input (512 bytes) whose
+// last byte the terminal takes for a line end (stty eol, and eol2 with the
+// extended keys on) has no rest: the next line typed is a key, not a rest
+// to drop. Where the terminal does not end the line there (eol2 with the
+// extended keys off, a NUL byte, which ends no line even though a disabled
+// eol reads as 0), the line goes on past the read, and its rest is dropped.
 TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
 {
-    const std::string entry = "98.6" + std::string(507, ' ') + "@";
-    ASSERT_EQ(entry.size(), 512u);
-    for (const int which : {VEOL, VEOL2}) {
-        SCOPED_TRACE(which == VEOL ? "eol" : "eol2");
+    const struct {
+        int line;
+        int which;  // VEOL or VEOL2 set to @, or -1 for neither
+        bool extended_keys;
+        char last;  // the read's last byte
+        bool ends_line;
+    } rows[] = {
+        {__LINE__, VEOL, true, '@', true},  {__LINE__, VEOL2, true, '@', true},
+        {__LINE__, VEOL, false, '@', true}, {__LINE__, VEOL2, false, '@', false},
+        {__LINE__, -1, false, '\0', false}, {__LINE__, -1, true, '\0', false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line);
+        const std::string entry = "98.6" + std::string(507, ' ') + r.last;
+        ASSERT_EQ(entry.size(), 512u);
         pty_run run;
         termios mode = run.mode();
         mode.c_cc[VEOL] = _POSIX_VDISABLE;
         mode.c_cc[VEOL2] = _POSIX_VDISABLE;
-        mode.c_cc[which] = '@';
-        mode.c_lflag |= IEXTEN;
+        if (r.which >= 0)
+            mode.c_cc[r.which] = '@';
+        if (r.extended_keys)
+            mode.c_lflag |= IEXTEN;
+        else
+            mode.c_lflag &= ~IEXTEN;
         run.set_mode(mode);
         const termios before = run.mode();
         ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
-        // The k ends the wait; the rest of its line stays for the shell.
         run.type(entry + "k\r");
-        expect_wait_ended(run, before, "\n");
+        if (r.ends_line) {
+            // The k ends the wait; the rest of its line stays for the shell.
+            expect_wait_ended(run, before, "\n");
+        } else {
+            // The k and its line end were the entry's rest: a key typed at
+            // the wait ends it.
+            ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+            run.type("x");
+            expect_wait_ended(run, before, "");
+        }
     }
 }
 
