@@ -299,9 +299,10 @@ TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
         char last;  // the read's last byte
         bool ends_line;
     } rows[] = {
-        {__LINE__, VEOL, true, '@', true},  {__LINE__, VEOL2, true, '@', true},
-        {__LINE__, VEOL, false, '@', true}, {__LINE__, VEOL2, false, '@', false},
-        {__LINE__, -1, false, '\0', false}, {__LINE__, -1, true, '\0', false},
+        {__LINE__, VEOL, true, '@', true},    {__LINE__, VEOL2, true, '@', true},
+        {__LINE__, VEOL, false, '@', true},   {__LINE__, VEOL2, false, '@', false},
+        {__LINE__, -1, false, '\0', false},   {__LINE__, -1, true, '\0', false},
+        {__LINE__, -1, false, '\x01', false}, {__LINE__, -1, true, '\x01', false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line);
@@ -332,6 +333,18 @@ TEST(TerminalFaults, LinesEndedByTheOtherLineEndKeys)
             expect_wait_ended(run, before, "");
         }
     }
+}
+
+// An entry line ended by the end-of-input key reads short, without the
+// key: nothing of it is left, so the line typed after it is no rest to
+// drop, and its first key ends the wait.
+TEST(TerminalFaults, ALineEndedByTheEndOfInputKeyLeavesNoRest)
+{
+    pty_run run;
+    const termios before = run.mode();
+    ASSERT_TRUE(run.wait_for_output("Ferenhiet:"));
+    run.type(std::string("98.6 ") + char(before.c_cc[VEOF]) + "k\r");
+    expect_wait_ended(run, before, "\n");
 }
 
 // Standard input from a file, read in full blocks: the first block of 512
