@@ -4,8 +4,6 @@
 // them and knows no platform.
 #pragma once
 
-#include <cstdint>
-
 #include "console/keys/key_table.h"
 
 namespace console {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "console/keys/key_channel.h"
+#include "console/keys/key_table.h"
 
 namespace console {
 
