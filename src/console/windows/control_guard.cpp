@@ -1,6 +1,7 @@
 #include "console/windows/control_guard.h"
 
 #include "console/descriptor_io.h"
+#include "console/held_write_out.h"
 
 namespace console {
 
@@ -10,10 +11,8 @@ HANDLE guarded_channel = INVALID_HANDLE_VALUE;
 DWORD guarded_mode = 0;
 bool installed = false;
 
-// The output held when the guard went up; nothing touches it during the
-// wait, so the copy stays exact. Its line feeds already carry their CRs.
-held_output held;
-std::size_t held_count = 0;
+// The output held when the guard went up.
+held_write_out held;
 
 // The held output goes out once: written by the handler when an event ends
 // the run at the wait, or by the normal end of the run when the main
@@ -21,19 +20,11 @@ std::size_t held_count = 0;
 volatile LONG claimed = 0;
 volatile LONG handler_done = 0;
 
-// A reader that has stopped, or a pipe that stays full, gets about a
-// second, then the bytes are given up: the run must end.
-constexpr DWORD patience_ms = 1000;
+constexpr DWORD patience_ms = held_write_out::patience_ms;
 
 DWORD WINAPI write_held_output(void*)
 {
-    std::size_t done = 0;
-    while (done < held_count) {
-        const long n = write_descriptor(held.fd, held.data + done, held_count - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    held.write_out(write_descriptor);
     return 0;
 }
 
@@ -67,8 +58,7 @@ void guard_control_events(HANDLE channel, DWORD saved)
 {
     guarded_channel = channel;
     guarded_mode = saved;
-    held = registered_output;
-    held_count = held.count ? *held.count : 0;
+    held.take();
     claimed = 0;
     handler_done = 0;
     installed = ::SetConsoleCtrlHandler(put_back_mode, TRUE) != 0;
@@ -80,12 +70,10 @@ void unguard_control_events()
         return;
     if (::InterlockedExchange(&claimed, 1) != 0) {
         // An event came as the wait ended and its handler has the held
-        // output: once it is out, the buffer holds nothing more to write,
-        // and the event's default handling ends the process.
+        // output, which the normal end will not repeat: the event's default
+        // handling ends the process once it is out.
         for (DWORD waited = 0; !handler_done && waited < 2 * patience_ms; waited += 10)
             ::Sleep(10);
-        if (held.count)
-            *held.count = 0;
     }
     ::SetConsoleCtrlHandler(put_back_mode, FALSE);
     installed = false;
