@@ -28,27 +28,30 @@ DWORD WINAPI write_held_output(void*)
     return 0;
 }
 
-// The console calls this on a thread of its own. The mode goes back first,
-// so that a slow write cannot keep it raw. FALSE hands the event on to the
+// The console calls this on a thread of its own. The held output is
+// claimed first: a handler that loses it to the main thread, which has
+// left the wait and put the mode back, touches nothing, since the channel
+// may be closed by now. The winner puts the mode back before it writes, so
+// that a slow write cannot keep it raw. FALSE hands the event on to the
 // next handler, in the end the default one, which ends the process as it
 // would have.
 BOOL WINAPI put_back_mode(DWORD)
 {
-    ::SetConsoleMode(guarded_channel, guarded_mode);
-    if (::InterlockedExchange(&claimed, 1) == 0) {
-        // On a thread of its own, so that a write that blocks is cut off
-        // when the default handling ends the process.
-        const HANDLE writer = ::CreateThread(nullptr, 0, write_held_output, nullptr, 0, nullptr);
-        if (writer) {
-            ::WaitForSingleObject(writer, patience_ms);
-            ::CloseHandle(writer);
-        }
-        ::InterlockedExchange(&handler_done, 1);
-    } else {
-        // The main thread has left the wait and ends the run normally, held
-        // output and all; the process ends with it, this thread too.
+    if (::InterlockedExchange(&claimed, 1) != 0) {
+        // The main thread ends the run normally, held output and all; the
+        // process ends with it, this thread too.
         ::Sleep(2 * patience_ms);
+        return FALSE;
     }
+    ::SetConsoleMode(guarded_channel, guarded_mode);
+    // On a thread of its own, so that a write that blocks is cut off when
+    // the default handling ends the process.
+    const HANDLE writer = ::CreateThread(nullptr, 0, write_held_output, nullptr, 0, nullptr);
+    if (writer) {
+        ::WaitForSingleObject(writer, patience_ms);
+        ::CloseHandle(writer);
+    }
+    ::InterlockedExchange(&handler_done, 1);
     return FALSE;
 }
 
