@@ -153,13 +153,15 @@ bool restore_and_unguard()
     const bool restored = ::tcsetattr(guarded.fd, TCSANOW, guarded.saved) == 0;
     // An ending signal that came since the block ends the run by its
     // default action at the unblock below, past every handler: the held
-    // output goes out here instead.
+    // output goes out here instead. One that was blocked before the guard
+    // went up stays blocked and pending, ends nothing, and the normal end
+    // of the run writes the output.
     sigset_t pending;
     ::sigpending(&pending);
     bool ending_pending = false;
     for (int s = 1; s < most_signals; ++s)
-        ending_pending |=
-            installed[s] && handler_for(s) == put_back_mode_and_end && ::sigismember(&pending, s) == 1;
+        ending_pending |= installed[s] && handler_for(s) == put_back_mode_and_end &&
+                          ::sigismember(&pending, s) == 1 && ::sigismember(&before, s) == 0;
     if (ending_pending)
         write_held_output();
     for (int s = 1; s < most_signals; ++s)
