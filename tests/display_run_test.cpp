@@ -45,6 +45,19 @@ int exited_with(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// A pipe's reader that takes the first label, which the run writes at the
+// entry's read, and closes its end.
+void leave_after_the_first_label(int reader)
+{
+    std::string got;
+    char block[256];
+    ssize_t n;
+    while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
+        got.append(block, static_cast<std::size_t>(n));
+    EXPECT_EQ(escaped(got), escaped(first_label));
+    ::close(reader);
+}
+
 // Reaches the key wait with output to a pipe, then fills the pipe behind
 // the first label and makes it blocking again for the run; its reading end
 // goes to `reader`.
@@ -206,13 +219,7 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                 if (out_fd >= 0)
                     ::close(out_fd);
                 if (output.kind == reader_leaves) {
-                    std::string got;
-                    char block[256];
-                    ssize_t n;
-                    while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
-                        got.append(block, static_cast<std::size_t>(n));
-                    EXPECT_EQ(escaped(got), escaped(first_label));
-                    ::close(reader);
+                    leave_after_the_first_label(reader);
                     reader = -1;
                 }
                 ASSERT_EQ(::write(in[1], entry.entry, std::strlen(entry.entry)),
@@ -326,16 +333,8 @@ TEST(DisplayRun, HeldOutputGoesOutOnceWhateverTheSignalMaskAtTheStart)
         ::close(out_fd);
         const termios before = run.mode();
         ASSERT_TRUE(run.wait_for_raw_mode());
-        if (reader >= 0) {
-            // The first label went out at the entry's read.
-            std::string got;
-            char block[256];
-            ssize_t n;
-            while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
-                got.append(block, static_cast<std::size_t>(n));
-            EXPECT_EQ(escaped(got), escaped(first_label));
-            ::close(reader);
-        }
+        if (reader >= 0)
+            leave_after_the_first_label(reader);
         if (r.mask != blocked_and_pending) {
             ASSERT_EQ(::kill(run.pid(), r.signal), 0);
         }
