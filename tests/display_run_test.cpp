@@ -45,6 +45,19 @@ int exited_with(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// A pipe's reader that takes the first label, which the run writes at the
+// entry's read, and closes its end.
+void leave_after_the_first_label(int reader)
+{
+    std::string got;
+    char block[256];
+    ssize_t n;
+    while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
+        got.append(block, static_cast<std::size_t>(n));
+    EXPECT_EQ(escaped(got), escaped(first_label));
+    ::close(reader);
+}
+
 // Reaches the key wait with output to a pipe, then fills the pipe behind
 // the first label and makes it blocking again for the run; its reading end
 // goes to `reader`.
@@ -206,13 +219,7 @@ TEST(DisplayRun, UnwritableOutputEndsTheRunWith2)
                 if (out_fd >= 0)
                     ::close(out_fd);
                 if (output.kind == reader_leaves) {
-                    std::string got;
-                    char block[256];
-                    ssize_t n;
-                    while (got.size() < first_label.size() && (n = ::read(reader, block, sizeof block)) > 0)
-                        got.append(block, static_cast<std::size_t>(n));
-                    EXPECT_EQ(escaped(got), escaped(first_label));
-                    ::close(reader);
+                    leave_after_the_first_label(reader);
                     reader = -1;
                 }
                 ASSERT_EQ(::write(in[1], entry.entry, std::strlen(entry.entry)),
@@ -267,6 +274,82 @@ TEST(DisplayRun, HeldOutputIsWrittenOutWhenASignalEndsTheWait)
             if (to_pipe)
                 ::close(ends[0]);
         }
+}
+
+// A signal that the run was started with blocked, by a parent that blocked
+// it before it forked, or already pending as well, ends nothing: it stays
+// blocked, the key ends the wait, and the held text goes out once, by the
+// normal end of the run, with the entry's status. Unblocked, the same
+// signal ends the run at the wait, the held text written out once. The
+// normal end owns the text of a blocked signal's run: when its write fails
+// on a pipe whose reader has gone, the run says so with 2.
+TEST(DisplayRun, HeldOutputGoesOutOnceWhateverTheSignalMaskAtTheStart)
+{
+    enum start_mask { blocked, blocked_and_pending, unblocked };
+    enum output_kind { to_file, to_pipe_whose_reader_goes };
+    const struct {
+        int signal;
+        start_mask mask;
+        output_kind output;
+    } rows[] = {
+        {SIGTERM, blocked, to_file},
+        {SIGTERM, blocked_and_pending, to_file},
+        {SIGTERM, unblocked, to_file},
+        {SIGHUP, blocked, to_file},
+        {SIGHUP, blocked_and_pending, to_file},
+        {SIGHUP, unblocked, to_file},
+        {SIGTERM, blocked, to_pipe_whose_reader_goes},
+        {SIGHUP, blocked_and_pending, to_pipe_whose_reader_goes},
+    };
+    const std::string text = first_label + "\r\nTemperatura em celsius:\t37";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "signal " << r.signal << ", mask " << r.mask << ", output " << r.output);
+        temp_file in("98.6\n");
+        temp_file out;
+        const int in_fd = in.open_for_reading();
+        int out_fd = -1;
+        int reader = -1;
+        if (r.output == to_file) {
+            out_fd = out.open_for_writing();
+        } else {
+            int ends[2];
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            reader = ends[0];
+            out_fd = ends[1];
+        }
+        pty_run run([&]() -> int {
+            support::place_standard_descriptors(in_fd, out_fd, support::child_fd::inherited);
+            sigset_t only;
+            ::sigemptyset(&only);
+            ::sigaddset(&only, r.signal);
+            if (r.mask != unblocked)
+                ::sigprocmask(SIG_BLOCK, &only, nullptr);
+            if (r.mask == blocked_and_pending)
+                ::raise(r.signal);
+            support::exec_program();
+        });
+        ::close(in_fd);
+        ::close(out_fd);
+        const termios before = run.mode();
+        ASSERT_TRUE(run.wait_for_raw_mode());
+        if (reader >= 0)
+            leave_after_the_first_label(reader);
+        if (r.mask != blocked_and_pending) {
+            ASSERT_EQ(::kill(run.pid(), r.signal), 0);
+        }
+        if (r.mask != unblocked)
+            run.type("x");
+        const int status = run.wait();
+        if (r.mask == unblocked)
+            EXPECT_TRUE(killed_by(status, r.signal)) << status;
+        else
+            EXPECT_EQ(exited_with(status), r.output == to_file ? 0 : 2);
+        EXPECT_EQ(support::mode_difference(run.mode(), before), "");
+        if (r.output == to_file) {
+            EXPECT_EQ(escaped(out.contents()), escaped(text));
+        }
+    }
 }
 
 // A signal that ends the run while the Esc wait is running, after another

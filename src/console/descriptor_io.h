@@ -55,14 +55,14 @@ int read_input_now(char* buffer, int size);
 // Output that a buffer holds for a descriptor until the normal end of the
 // run. A run ended from outside during the key wait writes these bytes out
 // before it ends, so that the result is not lost: the wait's guard copies
-// the registration before it installs its handlers, and nothing changes
-// the bytes while it waits. Nothing registered, nothing to write.
+// the registration before it installs its handlers, nothing changes the
+// bytes while it waits, and the guard that writes them sets the count to
+// 0, so that they go out once (held_write_out). Nothing registered,
+// nothing to write.
 struct held_output {
     int fd = -1;
     const char* data = nullptr;
-    // The bytes held at data. Set to 0 by a guard whose handler, on a
-    // thread of its own, wrote them out as the wait ended, so that they go
-    // out once.
+    // The bytes held at data.
     std::size_t* count = nullptr;
 };
 inline held_output registered_output;

@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console/descriptor_io.h"
+#include "console/held_write_out.h"
 #include "console/posix/job_control.h"
 #include "console/posix/timed_read.h"
 
@@ -38,35 +38,38 @@ constexpr int ending[] = {
     // clang-format on
 };
 
-// The output held when the guard went up; nothing touches it during the
-// wait, so the copy stays exact. Its line feeds already carry their CRs.
-held_output held;
-std::size_t held_count = 0;
+// The output held when the guard went up.
+held_write_out held;
 
-// Async-signal-safe. A reader that has stopped, or a pipe that stays full,
-// gets about a second, then the bytes are given up: the run must end.
-void write_held_output()
+// When the write-out began: it gives up the bytes after the patience.
+long long give_up_at = 0;
+
+// Some of the held bytes, once the descriptor can take them, while the
+// patience lasts. Async-signal-safe.
+long write_in_time(int fd, const char* data, std::size_t size)
 {
-    constexpr int patience_ms = 1000;
-    const long long give_up = monotonic_ms() + patience_ms;
-    std::size_t done = 0;
-    while (done < held_count) {
-        const long long left = give_up - monotonic_ms();
+    for (;;) {
+        const long long left = give_up_at - monotonic_ms();
         if (left <= 0)
-            return;
-        pollfd out{held.fd, POLLOUT, 0};
+            return -1;
+        pollfd out{fd, POLLOUT, 0};
         const int ready = ::poll(&out, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0 || !(out.revents & POLLOUT))
-            return;
-        const ssize_t n = ::write(held.fd, held.data + done, held_count - done);
+            return -1;
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
+        return n > 0 ? static_cast<long>(n) : -1;
     }
+}
+
+// Async-signal-safe.
+void write_held_output()
+{
+    give_up_at = monotonic_ms() + held_write_out::patience_ms;
+    held.write_out(write_in_time);
 }
 
 // A run ended from outside must not leave the user's terminal raw, nor lose
@@ -118,8 +121,7 @@ void guard_signals(int fd, const termios& saved, const termios& raw)
     guarded.fd = fd;
     guarded.saved = &saved;
     guarded.raw = &raw;
-    held = registered_output;
-    held_count = held.count ? *held.count : 0;
+    held.take();
     ::sigemptyset(&all_guarded);
     for (int s = 1; s < most_signals; ++s)
         if (handler_for(s))
@@ -151,13 +153,15 @@ bool restore_and_unguard()
     const bool restored = ::tcsetattr(guarded.fd, TCSANOW, guarded.saved) == 0;
     // An ending signal that came since the block ends the run by its
     // default action at the unblock below, past every handler: the held
-    // output goes out here instead.
+    // output goes out here instead. One that was blocked before the guard
+    // went up stays blocked and pending, ends nothing, and the normal end
+    // of the run writes the output.
     sigset_t pending;
     ::sigpending(&pending);
     bool ending_pending = false;
     for (int s = 1; s < most_signals; ++s)
-        ending_pending |=
-            installed[s] && handler_for(s) == put_back_mode_and_end && ::sigismember(&pending, s) == 1;
+        ending_pending |= installed[s] && handler_for(s) == put_back_mode_and_end &&
+                          ::sigismember(&pending, s) == 1 && ::sigismember(&before, s) == 0;
     if (ending_pending)
         write_held_output();
     for (int s = 1; s < most_signals; ++s)

@@ -27,8 +27,8 @@ bool in_foreground(int fd);
 // (held_output), before it ends the process as it would have, and
 // the stop signals and SIGCONT keep the terminal's mode right across a
 // stop. A signal the process was started to ignore, or that something
-// else already handles, is left as it is. All three must outlive
-// restore_and_unguard.
+// else already handles, is left as it is; one that is blocked stays
+// blocked, and ends nothing. All three must outlive restore_and_unguard.
 void guard_signals(int fd, const termios& saved, const termios& raw);
 
 // Puts the saved mode back and the signals' actions as they were before

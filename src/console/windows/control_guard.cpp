@@ -1,6 +1,7 @@
 #include "console/windows/control_guard.h"
 
 #include "console/descriptor_io.h"
+#include "console/held_write_out.h"
 
 namespace console {
 
@@ -10,10 +11,8 @@ HANDLE guarded_channel = INVALID_HANDLE_VALUE;
 DWORD guarded_mode = 0;
 bool installed = false;
 
-// The output held when the guard went up; nothing touches it during the
-// wait, so the copy stays exact. Its line feeds already carry their CRs.
-held_output held;
-std::size_t held_count = 0;
+// The output held when the guard went up.
+held_write_out held;
 
 // The held output goes out once: written by the handler when an event ends
 // the run at the wait, or by the normal end of the run when the main
@@ -21,43 +20,38 @@ std::size_t held_count = 0;
 volatile LONG claimed = 0;
 volatile LONG handler_done = 0;
 
-// A reader that has stopped, or a pipe that stays full, gets about a
-// second, then the bytes are given up: the run must end.
-constexpr DWORD patience_ms = 1000;
+constexpr DWORD patience_ms = held_write_out::patience_ms;
 
 DWORD WINAPI write_held_output(void*)
 {
-    std::size_t done = 0;
-    while (done < held_count) {
-        const long n = write_descriptor(held.fd, held.data + done, held_count - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    held.write_out(write_descriptor);
     return 0;
 }
 
-// The console calls this on a thread of its own. The mode goes back first,
-// so that a slow write cannot keep it raw. FALSE hands the event on to the
+// The console calls this on a thread of its own. The held output is
+// claimed first: a handler that loses it to the main thread, which has
+// left the wait and put the mode back, touches nothing, since the channel
+// may be closed by now. The winner puts the mode back before it writes, so
+// that a slow write cannot keep it raw. FALSE hands the event on to the
 // next handler, in the end the default one, which ends the process as it
 // would have.
 BOOL WINAPI put_back_mode(DWORD)
 {
-    ::SetConsoleMode(guarded_channel, guarded_mode);
-    if (::InterlockedExchange(&claimed, 1) == 0) {
-        // On a thread of its own, so that a write that blocks is cut off
-        // when the default handling ends the process.
-        const HANDLE writer = ::CreateThread(nullptr, 0, write_held_output, nullptr, 0, nullptr);
-        if (writer) {
-            ::WaitForSingleObject(writer, patience_ms);
-            ::CloseHandle(writer);
-        }
-        ::InterlockedExchange(&handler_done, 1);
-    } else {
-        // The main thread has left the wait and ends the run normally, held
-        // output and all; the process ends with it, this thread too.
+    if (::InterlockedExchange(&claimed, 1) != 0) {
+        // The main thread ends the run normally, held output and all; the
+        // process ends with it, this thread too.
         ::Sleep(2 * patience_ms);
+        return FALSE;
     }
+    ::SetConsoleMode(guarded_channel, guarded_mode);
+    // On a thread of its own, so that a write that blocks is cut off when
+    // the default handling ends the process.
+    const HANDLE writer = ::CreateThread(nullptr, 0, write_held_output, nullptr, 0, nullptr);
+    if (writer) {
+        ::WaitForSingleObject(writer, patience_ms);
+        ::CloseHandle(writer);
+    }
+    ::InterlockedExchange(&handler_done, 1);
     return FALSE;
 }
 
@@ -67,8 +61,7 @@ void guard_control_events(HANDLE channel, DWORD saved)
 {
     guarded_channel = channel;
     guarded_mode = saved;
-    held = registered_output;
-    held_count = held.count ? *held.count : 0;
+    held.take();
     claimed = 0;
     handler_done = 0;
     installed = ::SetConsoleCtrlHandler(put_back_mode, TRUE) != 0;
@@ -80,12 +73,10 @@ void unguard_control_events()
         return;
     if (::InterlockedExchange(&claimed, 1) != 0) {
         // An event came as the wait ended and its handler has the held
-        // output: once it is out, the buffer holds nothing more to write,
-        // and the event's default handling ends the process.
+        // output, which the normal end will not repeat: the event's default
+        // handling ends the process once it is out.
         for (DWORD waited = 0; !handler_done && waited < 2 * patience_ms; waited += 10)
             ::Sleep(10);
-        if (held.count)
-            *held.count = 0;
     }
     ::SetConsoleCtrlHandler(put_back_mode, FALSE);
     installed = false;
