@@ -265,8 +265,9 @@ TEST(TerminalFaults, GetchAtItsEdges)
     support::expect_getch_steps(run, steps);
 }
 
-// A broken character before a sequence: the broken part is dropped, the
-// sequence is the press, whole, and what follows it stays for the shell.
+// A broken character before a sequence, or before a key: the broken part
+// is dropped, the byte that broke it begins the press, whole, and what
+// follows it stays for the shell.
 TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
 {
     const struct {
@@ -277,6 +278,9 @@ TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
         {__LINE__, "\xc3\x1b[A", ""},
         {__LINE__, "\xc3\x1b[Ak", "k"},
         {__LINE__, "\xe2\x82\x1b[1;5Ck", "k"},
+        // Broken by a byte below the lead's range: that byte, Backspace, is
+        // the press.
+        {__LINE__, "\xee\x7f\x80", "\x80"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));
