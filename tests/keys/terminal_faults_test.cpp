@@ -1,6 +1,7 @@
 // The key wait where the terminal misbehaves: a job stopped and continued
 // again and again, signals inside the Esc wait, a terminal that hangs up,
-// refuses raw mode or takes it in part, broken characters before a key, entry lines ended by the
+// refuses raw mode or takes it in part, a read that fails in the
+// background, broken characters before a key, entry lines ended by the
 // terminal's other line-end keys. The program, or getch in a child, on a
 // real pseudo-terminal; the platform's tcsetattr is wrapped at link time,
 // passing every call through but where a test makes the change fail.
@@ -304,6 +305,48 @@ TEST(TerminalFaults, ARawModeThatDoesNotTakeReadsNothing)
         EXPECT_TRUE(exited(run.wait()));
         EXPECT_EQ(escaped(run.screen()), "");
         EXPECT_EQ(escaped(run.take_unread_input()), "k");
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Moved to the background during the wait, a run started with SIGTTIN
+// ignored cannot read the terminal: continued there, its read fails (EIO)
+// instead of stopping it. That failure ends the wait at once: getch returns
+// -1, not a byte, and reads no more; the whole run ends by itself, with
+// the entry's status and the mode it found.
+TEST(TerminalFaults, AReadThatFailsInTheBackgroundEndsTheWait)
+{
+    for (const bool whole_run : {false, true}) {
+        SCOPED_TRACE(whole_run ? "the program" : "getch");
+        // The job waits at the gate until the terminal's mode before the
+        // key wait has been taken.
+        pipe_pair gate, result;
+        pty_run run(pty_run::as_job, [&gate, &result, whole_run] {
+            char go;
+            if (::read(gate.read, &go, 1) != 1)
+                return 1;
+            std::signal(SIGTTIN, SIG_IGN);
+            if (whole_run)
+                support::exec_program();
+            console::open_key_channel();
+            say(result.write, std::to_string(getch()));
+            return 0;
+        });
+        result.close_write();
+        const termios before = run.mode();
+        ASSERT_EQ(::write(gate.write, "g", 1), 1);
+        if (whole_run)
+            reach_key_wait(run, before);
+        else
+            ASSERT_TRUE(run.wait_for_raw_mode());
+        ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
+        ASSERT_TRUE(run.wait_for_stop());
+        run.background();
+        if (!whole_run) {
+            EXPECT_EQ(read_all(result.read, 10000), "-1");
+        }
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(mode_difference(run.mode(), before), "");
     }
 }
