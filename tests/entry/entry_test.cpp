@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <istream>
@@ -514,4 +516,37 @@ TEST(Entry, TenToMinus2466IsNearest)
     mpfr_clear(x);
     EXPECT_EQ(hex_extended(console::ten_to_minus_2466),
               hex_extended(ftoc::extended_from_bits(nearest.sign_exponent, nearest.significand)));
+}
+
+// The decimal exponent moves by each run's count of digits and stops at its
+// hold, however large the count: no count wraps it, and a count past the
+// hold leaves it there, in both directions.
+TEST(Entry, TheDecimalExponentStopsAtItsHold)
+{
+    using console::decimal_to_extended;
+    constexpr std::int64_t hold = decimal_to_extended::exponent_hold;
+    ASSERT_EQ(hold, 8223372036854775807);
+    constexpr std::ptrdiff_t most = PTRDIFF_MAX, least = PTRDIFF_MIN;
+    const struct {
+        int line;
+        std::int64_t exponent;
+        std::ptrdiff_t n;
+        std::int64_t moved;
+    } rows[] = {
+        // clang-format off
+        {__LINE__, 0, 1, 1},
+        {__LINE__, -4931, -1, -4932},
+        {__LINE__, hold - 1, 1, hold},
+        {__LINE__, hold - 1, 2, hold},
+        {__LINE__, hold, most, hold},
+        {__LINE__, hold, -1, hold - 1},
+        {__LINE__, hold, least, hold + least},
+        {__LINE__, 1 - hold, -1, -hold},
+        {__LINE__, 1 - hold, -2, -hold},
+        {__LINE__, -hold, least, -hold},
+        {__LINE__, -hold, most, most - hold},
+        // clang-format on
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(decimal_to_extended::moved_exponent(r.exponent, r.n), r.moved) << "line " << r.line;
 }

@@ -90,14 +90,19 @@ TEST(KeyDecoderEdges, TheLongestPress)
         check(r);
 }
 
-// Shapes of parameters: sub-parameters where only the event type may stand,
-// or none at all (in any of modifyOtherKeys' three), a third parameter
-// after a final letter, and the event types themselves.
+// Shapes of parameters: a first parameter other than 1 before a final
+// letter, a second after ESC O, sub-parameters where only the event type
+// may stand, or none at all (in any of modifyOtherKeys' three), a third
+// parameter after a final letter, and the event types themselves.
 TEST(KeyDecoderEdges, ParameterShapes)
 {
     const row rows[] = {
         // clang-format off
         {__LINE__, "\x1b[1;5A", in_time, "0+141 6"},        // Ctrl+Up
+        {__LINE__, "\x1b[2;5A", in_time, "skip 6"},         // a first parameter past 1
+        {__LINE__, "\x1b[2A", in_time, "skip 4"},
+        {__LINE__, "\x1bO5A", in_time, "0+141 4"},          // ESC O takes one parameter
+        {__LINE__, "\x1bO1;2A", in_time, "skip 6"},         // and no second
         {__LINE__, "\x1b[1:2A", in_time, "skip 6"},
         {__LINE__, "\x1b[1;1;107A", in_time, "skip 10"},
         {__LINE__, "\x1b[1;5:1A", in_time, "0+141 8"},      // a press
@@ -198,6 +203,47 @@ TEST(KeyDecoderEdges, Utf8AtItsBounds)
         check(r);
 }
 
+// The second byte that each run of lead bytes takes, as Unicode's table of
+// well-formed sequences gives it: the narrower runs shut out overlong
+// forms (E0, F0), the surrogates (ED) and code points past U+10FFFF (F4).
+// For the first and the last lead of each run, a second byte at each bound
+// and one past it, the rest continuation bytes: inside, the character is
+// one press, whole (its own code up to U+00FF, '?' beyond); outside, the
+// lead alone is dropped and the byte past the bound begins the next press.
+TEST(KeyDecoderEdges, EveryLeadBytesSecondByteBounds)
+{
+    const struct {
+        unsigned char first_lead, last_lead;
+        std::size_t length;
+        unsigned char low, high;  // the second byte's bounds
+    } runs[] = {
+        // clang-format off
+        {0xC2, 0xDF, 2, 0x80, 0xBF},
+        {0xE0, 0xE0, 3, 0xA0, 0xBF},
+        {0xE1, 0xEC, 3, 0x80, 0xBF},
+        {0xED, 0xED, 3, 0x80, 0x9F},
+        {0xEE, 0xEF, 3, 0x80, 0xBF},
+        {0xF0, 0xF0, 4, 0x90, 0xBF},
+        {0xF1, 0xF3, 4, 0x80, 0xBF},
+        {0xF4, 0xF4, 4, 0x80, 0x8F},
+        // clang-format on
+    };
+    for (const auto& run : runs) {
+        for (const unsigned char lead : {run.first_lead, run.last_lead}) {
+            const int seconds[] = {run.low - 1, run.low, run.high, run.high + 1};
+            for (const int second : seconds) {
+                std::string bytes = {static_cast<char>(lead), static_cast<char>(second)};
+                bytes.append(run.length - 2, '\x80');
+                const bool inside = second >= run.low && second <= run.high;
+                // Only C2 begins characters below U+0100 here: U+0080 to U+00BF.
+                const std::string code = lead == 0xC2 ? std::to_string(second) : "63";
+                const std::string press = code + " " + std::to_string(run.length);
+                check({__LINE__, bytes, in_time, inside ? press : "skip 1"});
+            }
+        }
+    }
+}
+
 // getch's buffer still holds the bytes of earlier presses past those read
 // for this one; they are no part of it. ESC [, ESC O and ESC [ [ read so far
 // wait for their next byte whatever lies beyond.
@@ -282,7 +328,8 @@ TEST(KeyDecoderEdges, CodesBesideTheCharacters)
 
 // st's editing keys come without a modifier parameter: with one, the same
 // final byte is no key. The Linux console's ESC [ [ waits for its letter;
-// one past its F1 to F5 is no key, and is dropped without what follows.
+// one past its F1 to F5 is no key, and is dropped without what follows. A
+// byte that is no final breaks it off: the three bytes are dropped alone.
 TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
 {
     const row rows[] = {
@@ -294,6 +341,8 @@ TEST(KeyDecoderEdges, FormsWithoutRoomForAModifier)
         {__LINE__, "\x1b[[", in_time, "more"},
         {__LINE__, "\x1b[[A", in_time, "0+59 4"},      // F1
         {__LINE__, "\x1b[[Fk", in_time, "skip 4"},
+        {__LINE__, "\x1b[[1k", in_time, "skip 3"},     // no final: the 1 is the next press
+        {__LINE__, "\x1b[[\x1b[A", in_time, "skip 3"},
         // clang-format on
     };
     for (const auto& r : rows)

@@ -145,23 +145,6 @@ TEST(KeyEvent, EveryRowHasOneVirtualKey)
     EXPECT_EQ(reached.count(console::keys::none), 0u);
 }
 
-// The key wait waits only where a key can come: a console input with a
-// mode, in a console with a window.
-TEST(KeyEvent, OnlyAConsoleWithAWindowTakesKeys)
-{
-    const struct {
-        bool has_mode, has_window, takes_keys;
-    } rows[] = {
-        {true, true, true},    // a console window, whatever the standard handles
-        {true, false, false},  // started without a window: a mode, never a key
-        {false, true, false},  // no console input
-        {false, false, false},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(console::console_takes_keys(r.has_mode, r.has_window), r.takes_keys)
-            << "mode " << r.has_mode << ", window " << r.has_window;
-}
-
 // The virtual-key numbers as the platform documents them, written out here:
 // each key's press by its number reaches that key's row, and each named
 // constant has its documented value. On Windows the platform's own header

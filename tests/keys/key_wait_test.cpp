@@ -203,6 +203,9 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         {__LINE__, "\x1b[Ak", "k"},
         {__LINE__, "\xc3\xa9" "k", "k"},
         {__LINE__, "\x1b[99zk", ""},        // a sequence of no key: skipped, k ends the wait
+        {__LINE__, "\x1b[2Ak", ""},         // no key sends a first parameter of 2 there
+        {__LINE__, "\x1bO1;2Ak", ""},       // nor ESC O with a second parameter
+        {__LINE__, "\x1b[[1k", "k"},        // no final: dropped alone, the 1 ends the wait
         {__LINE__, "\x1b\x1bOpk", ""},      // Alt with keypad 0 has no code
         {__LINE__, "\x1b[M !!k", ""},       // a mouse report
         {__LINE__, "\x1b[97;5u", ""},       // Ctrl+A in the CSI u form

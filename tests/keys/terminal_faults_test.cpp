@@ -1,15 +1,19 @@
 // The key wait where the terminal misbehaves: a job stopped and continued
-// again and again, signals inside the Esc wait, a terminal that hangs up or
-// refuses raw mode, broken characters before a sequence, entry lines ended
-// by the terminal's other line-end keys. The program, or getch in a child,
-// on a real pseudo-terminal.
+// again and again, signals inside the Esc wait, a terminal that hangs up,
+// refuses raw mode or takes it in part, a read that fails in the
+// background, broken characters before a key, entry lines ended by the
+// terminal's other line-end keys. The program, or getch in a child, on a
+// real pseudo-terminal; the platform's tcsetattr is wrapped at link time,
+// passing every call through but where a test makes the change fail.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -88,7 +92,35 @@ struct pipe_pair {
     }
 };
 
+// How the key wait's change to raw mode goes in a child: as the terminal
+// makes it, refused, or taken only in part. The platform's tcsetattr is
+// wrapped at link time (--wrap); a request with the signal keys off is the
+// change to raw mode, since the modes found here keep them on.
+enum class raw_change { made, refused, in_part };
+raw_change raw_change_made = raw_change::made;
+
 }  // namespace
+
+extern "C" {
+
+int __real_tcsetattr(int fd, int when, const termios* mode);
+
+int __wrap_tcsetattr(int fd, int when, const termios* mode)
+{
+    if (raw_change_made == raw_change::made || (mode->c_lflag & ISIG))
+        return __real_tcsetattr(fd, when, mode);
+    if (raw_change_made == raw_change::refused) {
+        errno = EIO;
+        return -1;
+    }
+    // CRs still read as line feeds; the rest taken, and success reported,
+    // as a terminal reports a change of which any part took.
+    termios part = *mode;
+    part.c_iflag |= ICRNL;
+    return __real_tcsetattr(fd, when, &part);
+}
+
+}  // extern "C"
 
 // Stopped and continued three times in a row: each stop hands the shell
 // the mode found, each continue takes raw mode back, and the third stop
@@ -243,6 +275,82 @@ TEST(TerminalFaults, RawModeRefused)
     expect_wait_ended(run, before, "k\n");
 }
 
+// A raw mode refused, or taken only in part, while a key waits to be read
+// (the mode found already reads keys one by one, unechoed): getch returns
+// -1 at once without reading, the key stays for the terminal's next
+// reader, nothing is echoed, and the mode found is back.
+TEST(TerminalFaults, ARawModeThatDoesNotTakeReadsNothing)
+{
+    for (const raw_change change : {raw_change::refused, raw_change::in_part}) {
+        SCOPED_TRACE(change == raw_change::refused ? "refused" : "in part");
+        // The child waits at the gate until the key has been typed.
+        pipe_pair gate, result;
+        pty_run run([&gate, &result, change] {
+            char go;
+            if (::read(gate.read, &go, 1) != 1)
+                return 1;
+            console::open_key_channel();
+            raw_change_made = change;
+            say(result.write, std::to_string(getch()));
+            return 0;
+        });
+        result.close_write();
+        termios found = run.mode();
+        found.c_lflag &= ~(ICANON | ECHO);
+        run.set_mode(found);
+        const termios before = run.mode();
+        run.type("k");
+        ASSERT_EQ(::write(gate.write, "g", 1), 1);
+        EXPECT_EQ(read_all(result.read, 5000), "-1");
+        EXPECT_TRUE(exited(run.wait()));
+        EXPECT_EQ(escaped(run.screen()), "");
+        EXPECT_EQ(escaped(run.take_unread_input()), "k");
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
+// Moved to the background during the wait, a run started with SIGTTIN
+// ignored cannot read the terminal: continued there, its read fails (EIO)
+// instead of stopping it. That failure ends the wait at once: getch returns
+// -1, not a byte, and reads no more; the whole run ends by itself, with
+// the entry's status and the mode it found.
+TEST(TerminalFaults, AReadThatFailsInTheBackgroundEndsTheWait)
+{
+    for (const bool whole_run : {false, true}) {
+        SCOPED_TRACE(whole_run ? "the program" : "getch");
+        // The job waits at the gate until the terminal's mode before the
+        // key wait has been taken.
+        pipe_pair gate, result;
+        pty_run run(pty_run::as_job, [&gate, &result, whole_run] {
+            char go;
+            if (::read(gate.read, &go, 1) != 1)
+                return 1;
+            std::signal(SIGTTIN, SIG_IGN);
+            if (whole_run)
+                support::exec_program();
+            console::open_key_channel();
+            say(result.write, std::to_string(getch()));
+            return 0;
+        });
+        result.close_write();
+        const termios before = run.mode();
+        ASSERT_EQ(::write(gate.write, "g", 1), 1);
+        if (whole_run)
+            reach_key_wait(run, before);
+        else
+            ASSERT_TRUE(run.wait_for_raw_mode());
+        ASSERT_EQ(::kill(run.pid(), SIGTSTP), 0);
+        ASSERT_TRUE(run.wait_for_stop());
+        run.background();
+        if (!whole_run) {
+            EXPECT_EQ(read_all(result.read, 10000), "-1");
+        }
+        const int status = run.wait();
+        EXPECT_TRUE(exited(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(mode_difference(run.mode(), before), "");
+    }
+}
+
 // getch's codes at their edges: NUL (Ctrl+Space, Ctrl+2) is a two-code key
 // and no failure of the terminal; the characters U+00FF and U+0100 on both
 // sides of the single-byte set; -1 exactly once the channel is closed.
@@ -265,8 +373,9 @@ TEST(TerminalFaults, GetchAtItsEdges)
     support::expect_getch_steps(run, steps);
 }
 
-// A broken character before a sequence: the broken part is dropped, the
-// sequence is the press, whole, and what follows it stays for the shell.
+// A broken character before a sequence, or before a key: the broken part
+// is dropped, the byte that broke it begins the press, whole, and what
+// follows it stays for the shell.
 TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
 {
     const struct {
@@ -277,6 +386,9 @@ TEST(TerminalFaults, TheBytesAfterABrokenCharacter)
         {__LINE__, "\xc3\x1b[A", ""},
         {__LINE__, "\xc3\x1b[Ak", "k"},
         {__LINE__, "\xe2\x82\x1b[1;5Ck", "k"},
+        // Broken by a byte below the lead's range: that byte, Backspace, is
+        // the press.
+        {__LINE__, "\xee\x7f\x80", "\x80"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << escaped(r.keys));

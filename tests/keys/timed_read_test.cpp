@@ -45,6 +45,18 @@ int polled_fd = -1;
 bool wrong_request = false;
 bool other_clock = false;
 
+// A script from its first step on, nothing left of an earlier one's.
+void begin_script(int fd, const std::vector<poll_step>& script)
+{
+    polled_fd = fd;
+    steps = script;
+    next_step = 0;
+    asked.clear();
+    wrong_request = false;
+    other_clock = false;
+    scripted = true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -141,15 +153,8 @@ TEST(TimedRead, InterruptedWaitsResumeWithTheTimeLeft)
         ASSERT_EQ(::pipe(fds), 0);
         const unsigned char byte = 0xE9;
         ASSERT_EQ(::write(fds[1], &byte, 1), 1);
-        polled_fd = fds[0];
         clock_ns = r.start_s * 1000000000 + r.start_ns;
-        steps = r.steps;
-        next_step = 0;
-        asked.clear();
-        wrong_request = false;
-        other_clock = false;
-
-        scripted = true;
+        begin_script(fds[0], r.steps);
         const int got = console::read_byte(fds[0], r.timeout_ms);
         scripted = false;
 
@@ -187,9 +192,7 @@ TEST(TimedRead, TheEscWaitOfGetch)
             if (::read(gate[0], &go, 1) != 1)
                 return 1;
             console::open_key_channel();
-            polled_fd = console::terminal_channel();
-            steps = r.steps;
-            scripted = true;
+            begin_script(console::terminal_channel(), r.steps);
             const int code = getch();
             scripted = false;
             support::say(1, std::to_string(code) + " " + testing::PrintToString(asked) +

@@ -31,8 +31,9 @@ void send(int fd, char kind, int value)
 }
 
 // What a job-control shell does for one foreground job, reported to the
-// test and driven by its commands ('f' fg, 'b' bg).
-[[noreturn]] void run_job_shell(int reports, int commands)
+// test and driven by its commands ('f' fg, 'b' bg). The job is the program,
+// or `job` in a forked copy of this process when one is given.
+[[noreturn]] void run_job_shell(int reports, int commands, const std::function<int()>& job_function)
 {
     // The shell changes the foreground group from the background itself.
     ::signal(SIGTTOU, SIG_IGN);
@@ -47,6 +48,8 @@ void send(int fd, char kind, int value)
         ::signal(SIGTTOU, SIG_DFL);
         ::close(reports);
         ::close(commands);
+        if (job_function)
+            ::_exit(job_function());
         exec_program();
     }
     ::setpgid(job, job);
@@ -97,7 +100,7 @@ pty_run::pty_run(const std::function<int()>& child)
     open_slave();
 }
 
-pty_run::pty_run(as_job_t)
+pty_run::pty_run(as_job_t, const std::function<int()>& job_function)
 {
     int reports[2], commands[2];
     if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)
@@ -105,7 +108,7 @@ pty_run::pty_run(as_job_t)
     if (fork_on_terminal()) {
         ::close(reports[0]);
         ::close(commands[1]);
-        run_job_shell(reports[1], commands[0]);
+        run_job_shell(reports[1], commands[0], job_function);
     }
     ::close(reports[1]);
     ::close(commands[0]);

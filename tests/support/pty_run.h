@@ -22,10 +22,12 @@ public:
     // process group of its own that is the terminal's foreground group.
     // Unlike the session leader's group, that group is not orphaned, so a
     // stop signal stops it. The shell takes the terminal back while the job
-    // is stopped, and changes no mode.
+    // is stopped, and changes no mode. With `job`, the job runs that in a
+    // forked copy of this process instead of the program; its result is
+    // the job's exit status.
     struct as_job_t {};
     static constexpr as_job_t as_job{};
-    explicit pty_run(as_job_t);
+    explicit pty_run(as_job_t, const std::function<int()>& job = nullptr);
     ~pty_run();
     pty_run(const pty_run&) = delete;
     pty_run& operator=(const pty_run&) = delete;

@@ -413,7 +413,9 @@ TEST_F(ChildRun, AnInterruptAtTheWaitKeepsTheHeldOutput)
 }
 
 // A child started without a window gets a console whose input has a mode
-// but never delivers a key: it does not wait.
+// but never delivers a key: the console's window decides, and without one
+// there is no wait. (In this console's window the run waits: the test
+// above.)
 TEST_F(ChildRun, AConsoleWithoutAWindowHasNoWait)
 {
     start("212\n", CREATE_NO_WINDOW);

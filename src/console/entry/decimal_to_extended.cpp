@@ -99,13 +99,9 @@ ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
 ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int64_t exponent,
                                             std::int64_t exponent_part, bool negative)
 {
-    // The sum is exact: the exponent part is below 10^18 and the digits'
-    // count far below the rest of the 64-bit range. Held at its ends all
-    // the same, so that not even an absurd count could wrap it.
-    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t k = exponent_part > 0 && exponent > most - exponent_part    ? most
-                           : exponent_part < 0 && exponent < -most - exponent_part ? -most
-                                                                                   : exponent + exponent_part;
+    // Exact: the exponent part is below 10^18, and the digits' count is held
+    // where that much more still fits.
+    const std::int64_t k = exponent + exponent_part;
 
     // Zero stays zero whatever the exponent; the sign comes last, so that
     // -0 is negative zero.

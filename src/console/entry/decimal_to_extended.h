@@ -69,10 +69,24 @@ public:
                        exponent_negative_ ? -exponent_part_ : exponent_part_, negative);
     }
 
+    // The decimal exponent moved by n digits. It moves by one for each
+    // digit at most, so in 64 bits it holds the exact count of any entry
+    // that can be typed or piped; held at +-exponent_hold all the same, so
+    // that no count can wrap it. A count at the hold, and its sum with any
+    // exponent part, is far beyond both ends of the finite results, as the
+    // count itself would be.
+    static constexpr std::int64_t moved_exponent(std::int64_t exponent, std::ptrdiff_t n)
+    {
+        return n > 0 && exponent > exponent_hold - n    ? exponent_hold
+               : n < 0 && exponent < -exponent_hold - n ? -exponent_hold
+                                                        : exponent + n;
+    }
+
+    // Its sum with an exponent part, below 10^18, stays exact in 64 bits.
+    static constexpr std::int64_t exponent_hold = INT64_MAX - 1000000000000000000;
+
 private:
-    // The decimal exponent moves by one for each digit at most, so in 64
-    // bits it holds the exact count of any entry that can be typed or piped.
-    void move_exponent(std::ptrdiff_t n) { exponent_ += n; }
+    void move_exponent(std::ptrdiff_t n) { exponent_ = moved_exponent(exponent_, n); }
 
     bool accumulate(int d)
     {
@@ -118,7 +132,7 @@ private:
     // The exponent part takes a digit while below this, so it stays below
     // 10^18: exact in 64 bits, with room to add the decimal exponent.
     static constexpr std::int64_t exponent_part_limit = 100000000000000000;
-
+    static_assert(10 * exponent_part_limit <= INT64_MAX - exponent_hold, "the exponents' sum is exact");
     std::int64_t exponent_ = 0;       // the decimal exponent of the digits, exact
     std::int64_t exponent_part_ = 0;  // below 10^18
     bool exponent_negative_ = false;

@@ -99,9 +99,4 @@ bool press_from_event(const key_event& event, key_press& press)
     return true;
 }
 
-bool console_takes_keys(bool input_has_mode, bool has_window)
-{
-    return input_has_mode && has_window;
-}
-
 }  // namespace console

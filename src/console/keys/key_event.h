@@ -57,12 +57,4 @@ struct key_event {
 // the record's repeat count plays no part, as the wait ends at the first.
 bool press_from_event(const key_event& event, key_press& press);
 
-// Whether the console can end a key wait at all: its input must have a
-// mode, and the console a window to type into. A process started without
-// a window, as build agents and services start programs, is given a
-// console whose input opens and has a mode but never delivers a key; a
-// wait there would never end. Any window counts, a pseudo-console's too,
-// whatever the standard handles are.
-bool console_takes_keys(bool input_has_mode, bool has_window);
-
 }  // namespace console

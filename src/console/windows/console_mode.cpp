@@ -1,7 +1,6 @@
 // The key wait's raw mode on the console's input, and the mode put back
 // after it.
 #include "console/keys/key_channel.h"
-#include "console/keys/key_event.h"
 #include "console/windows/console_channel.h"
 #include "console/windows/control_guard.h"
 
@@ -23,9 +22,13 @@ constexpr DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESS
 bool save_mode()
 {
     const HANDLE h = console_channel();
-    const bool has_mode = h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved);
-    // A console without a window counts as none: no wait.
-    return console_takes_keys(has_mode, ::GetConsoleWindow() != nullptr);
+    // A console can end a key wait only if its input has a mode and it has
+    // a window to type into. A process started without a window, as build
+    // agents and services start programs, is given a console whose input
+    // opens and has a mode but never delivers a key; a wait there would
+    // never end. Any window counts, a pseudo-console's too, whatever the
+    // standard handles are.
+    return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved) && ::GetConsoleWindow() != nullptr;
 }
 
 bool enter_raw_mode()
