@@ -542,9 +542,11 @@ const pinned_row pinned_rows[] = {
     // narrowed to 3FF0000000000800 before
     {__LINE__, "unnormal", 0x4000, 0x00000000003FFFFF, 0x3FFF, 0x8000000000000000,
      default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "3ff0000000000000"},
-    // zero times it: no quick zero
+    // zero times it, either way round: no quick zero
     {__LINE__, "unnormal", 0xBFFE, 0x4000000000000000, 0x0000, 0x0000000000000000,
      default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "0000000000000000"},
+    {__LINE__, "unnormal", 0x8000, 0x0000000000000000, 0x3FFE, 0x4000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, "8000000000000000", default_nan_double},
     // rejected before the NaN rules
     {__LINE__, "unnormal", 0x4000, 0x4000000000000000, 0x7FFF, 0x9F353EA6F0FFA47F,
      default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "7ffbe6a7d4de1ff4"},
