@@ -275,7 +275,8 @@ TEST(LongDouble, NonCanonicalEncodingsNarrowAsTheUnitReadsThem)
     for (const ftoc::extended x : unsupported) {
         const long double v = ftoc::to_long_double(x);
         EXPECT_TRUE(std::isnan(v) && std::signbit(v)) << hex_extended(x) << ": " << hex(v);
-        EXPECT_EQ(ftoc::bits_of(static_cast<double>(v)), 0xFFF8000000000000u) << hex_extended(x);
+        EXPECT_EQ(support::hex(ftoc::bits_of(static_cast<double>(v))), "0xFFF8000000000000")
+            << hex_extended(x);
     }
     // Each beside the normal number of the same value.
     const std::pair<ftoc::extended, ftoc::extended> pseudo_denormals[] = {
