@@ -99,10 +99,12 @@ long double to_long_double(extended x)
     const std::uint64_t m = x.significand();
     const int field = se & exponent_mask;
     long double v;
+    if (detail::is_unsupported(x))  // the default NaN, as the x87 unit stores one: negative
+        return -std::numeric_limits<long double>::quiet_NaN();
     if (field == exponent_mask)
         v = (m << 1) == 0 ? std::numeric_limits<long double>::infinity()
                           : std::numeric_limits<long double>::quiet_NaN();
-    else  // a 64-bit integer and a power of two: both exact in a wider format
+    else  // a 64-bit integer and a power of two: both exact in a wider format (a pseudo-denormal too)
         v = std::ldexp(static_cast<long double>(m),
                        (field == 0 ? 1 : field) - layout::exponent_bias - layout::fraction_bits);
     return se & sign_bit ? -v : v;

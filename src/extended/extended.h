@@ -82,9 +82,20 @@ inline std::uint64_t significand_of(extended x)
     return x.significand();
 }
 
-// For the streams' long double extraction and insertion: exact towards
-// long double where it holds every extended value, rounded to nearest-even
-// the other way.
+// For the streams' long double extraction and insertion. What each way does
+// depends on what long double is here; roundings are to nearest-even:
+// - the x87 format itself: the same 80 bits, a copy both ways;
+// - binary128: to_long_double exact; from_long_double exact for every value
+//   that came from the extended format, and rounding once to 64 bits (and
+//   to its range) for the others;
+// - binary64: to_long_double narrows and rounds once; from_long_double
+//   widens, exactly;
+// - a pair of doubles: to_long_double exact but at the bottom of the range,
+//   where it rounds once to the pair's grid; from_long_double rounds the
+//   pair's sum, up to 106 bits, once to 64.
+// Where long double is another format, an encoding the x87 unit does not
+// support becomes a negative quiet NaN, as the unit stores its default NaN,
+// and a pseudo-denormal the value it stands for.
 long double to_long_double(extended x);
 extended from_long_double(long double x);
 

@@ -14,6 +14,7 @@ using layout::sign_bit;
 namespace binary64 = layout::binary64;
 
 using detail::half_ulp;
+using detail::is_unsupported;
 using detail::is_zero;
 using detail::leading_zeros;
 using detail::shift_right_sticky;
@@ -59,6 +60,17 @@ soft_extended infinity(bool neg)
 soft_extended default_nan()
 {
     return make(true, exponent_mask, integer_bit | quiet_bit);
+}
+
+// A pseudo-denormal as the normal number of the same value (field 0 has
+// the scale of field 1); any other encoding as it is. After this, and once
+// the unsupported encodings are answered, every encoding has its integer
+// bit set exactly where its field is not 0.
+soft_extended canonical(soft_extended x)
+{
+    if (field_of(x) == 0 && (x.significand() & integer_bit))
+        return make(sign_of(x), 1, x.significand());
+    return x;
 }
 
 // Finite nonzero values only.
@@ -189,16 +201,13 @@ soft_extended quotient(bool neg, parts a, parts b)
     return round_and_pack(neg, exp, q, (guard ? half_ulp : 0) | (rem != 0));
 }
 
-// -1 less, 0 equal, 1 greater, 2 unordered.
-int compare(soft_extended a, soft_extended b)
+// -1 less, 0 equal, 1 greater: encodings with their integer bit set exactly
+// where the field is not 0, and no NaN. Of equal signs they order like
+// (exponent field, significand).
+int order(soft_extended a, soft_extended b)
 {
-    if (is_nan(a) || is_nan(b))
-        return 2;
-    if (is_zero(a) && is_zero(b))
-        return 0;
     if (sign_of(a) != sign_of(b))
         return sign_of(a) ? -1 : 1;
-    // Same sign: valid encodings order like (exponent field, significand).
     const int fa = field_of(a), fb = field_of(b);
     int magnitude = 0;
     if (fa != fb) {
@@ -207,6 +216,30 @@ int compare(soft_extended a, soft_extended b)
         magnitude = a.significand() < b.significand() ? -1 : 1;
     }
     return sign_of(a) ? -magnitude : magnitude;
+}
+
+// compare for the operands that are not both normal numbers: kept out of
+// line, so that the usual comparison stays a short leaf.
+FTOC_SOFT_EXTENDED_COLD FTOC_SOFT_EXTENDED_NOINLINE int compare_others(soft_extended a, soft_extended b)
+{
+    if (is_unsupported(a) || is_unsupported(b) || is_nan(a) || is_nan(b))
+        return 2;
+    if (is_zero(a) && is_zero(b))
+        return 0;
+    return order(canonical(a), canonical(b));
+}
+
+// -1 less, 0 equal, 1 greater, 2 unordered.
+int compare(soft_extended a, soft_extended b)
+{
+    // Two normal numbers, as the digit loop compares, need no other test.
+    const unsigned normal_fields = exponent_mask - 1;
+    if (FTOC_SOFT_EXTENDED_LIKELY(static_cast<unsigned>(field_of(a) - 1) < normal_fields &&
+                                  static_cast<unsigned>(field_of(b) - 1) < normal_fields &&
+                                  (a.significand() & b.significand() & integer_bit))) {
+        return order(a, b);
+    }
+    return compare_others(a, b);
 }
 
 }  // namespace
@@ -243,15 +276,16 @@ soft_extended::soft_extended(double d)
 
 soft_extended::operator double() const
 {
-    const bool neg = sign_of(*this);
+    const soft_extended x = is_unsupported(*this) ? default_nan() : *this;
+    const bool neg = sign_of(x);
     std::uint64_t bits = 0;
-    if (is_nan(*this)) {
+    if (is_nan(x)) {
         // The payload is truncated to 52 bits and quieted, so it stays a NaN.
-        bits = binary64::infinity_bits | ((sig_ | quiet_bit) << 1 >> (binary64::dropped_bits + 1));
-    } else if (is_inf(*this)) {
+        bits = binary64::infinity_bits | ((x.sig_ | quiet_bit) << 1 >> (binary64::dropped_bits + 1));
+    } else if (is_inf(x)) {
         bits = binary64::infinity_bits;
-    } else if (!is_zero(*this)) {
-        const parts p = unpack(*this);
+    } else if (!is_zero(x)) {
+        const parts p = unpack(x);
         // Biased double exponent; below 1 the value is a double subnormal, so
         // more significand bits fall below the last place kept.
         const int exp = p.exp - exponent_bias + binary64::exponent_bias;
@@ -282,6 +316,12 @@ soft_extended::operator double() const
 
 soft_extended soft_extended::add_general(soft_extended a, soft_extended b, bool negate_b)
 {
+    // The unit checks for unsupported operands before anything else, NaNs
+    // included.
+    if (is_unsupported(a) || is_unsupported(b))
+        return default_nan();
+    a = canonical(a);
+    b = canonical(b);
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);  // NaN keeps its own sign
     if (negate_b)
@@ -313,6 +353,10 @@ soft_extended soft_extended::add_rounded(std::uint16_t se, std::uint64_t sig, st
 
 soft_extended soft_extended::multiply_general(soft_extended a, soft_extended b, bool divide)
 {
+    if (is_unsupported(a) || is_unsupported(b))
+        return default_nan();
+    a = canonical(a);
+    b = canonical(b);
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);
     const bool neg = sign_of(a) != sign_of(b);

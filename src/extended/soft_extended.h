@@ -3,7 +3,11 @@
 // Every operation rounds the exact result once to 64 significant bits,
 // nearest with ties to even, with gradual underflow and overflow to infinity,
 // and gives the same bits as the x87 unit (precision control 64 bits, all
-// exceptions masked).
+// exceptions masked) for any 80 bits it is given. Encodings the unit does not
+// support, those with a nonzero exponent field and the integer bit clear
+// (unnormals, pseudo-infinity, pseudo-NaNs), are invalid operands: the
+// result is the default NaN, and they compare unordered. A pseudo-denormal
+// (field 0, integer bit set) stands for the value it encodes.
 //
 // Multiplication, addition and construction from int have inline fast paths
 // for normal operands and results, so that digit loops like x * 10 + d run
@@ -23,11 +27,13 @@
 #if defined(__GNUC__)
 #define FTOC_SOFT_EXTENDED_INLINE inline __attribute__((always_inline))
 #define FTOC_SOFT_EXTENDED_COLD __attribute__((cold))
+#define FTOC_SOFT_EXTENDED_NOINLINE __attribute__((noinline))
 #define FTOC_SOFT_EXTENDED_LIKELY(c) __builtin_expect(!!(c), 1)
 #define FTOC_SOFT_EXTENDED_UNLIKELY(c) __builtin_expect(!!(c), 0)
 #else
 #define FTOC_SOFT_EXTENDED_INLINE inline
 #define FTOC_SOFT_EXTENDED_COLD
+#define FTOC_SOFT_EXTENDED_NOINLINE
 #define FTOC_SOFT_EXTENDED_LIKELY(c) (c)
 #define FTOC_SOFT_EXTENDED_UNLIKELY(c) (c)
 #endif
@@ -48,7 +54,8 @@ public:
     std::uint64_t significand() const { return sig_; }   // explicit integer bit 63
 
     // Rounds to nearest-even at 53 bits, with double subnormals and overflow
-    // to infinity; NaN payloads are truncated and quieted.
+    // to infinity; NaN payloads are truncated and quieted, and an unsupported
+    // encoding gives the default NaN.
     explicit operator double() const;
 
     friend soft_extended operator+(soft_extended a, soft_extended b);
@@ -63,7 +70,8 @@ public:
     soft_extended& operator*=(soft_extended b) { return *this = *this * b; }
     soft_extended& operator/=(soft_extended b) { return *this = *this / b; }
 
-    // IEEE comparisons: NaN is unordered with everything, +0 == -0.
+    // IEEE comparisons by value: NaN and the unsupported encodings are
+    // unordered with everything, +0 == -0.
     friend bool operator==(soft_extended a, soft_extended b);
     friend bool operator!=(soft_extended a, soft_extended b);
     friend bool operator<(soft_extended a, soft_extended b);
@@ -80,6 +88,7 @@ private:
     {
         return static_cast<unsigned>(field - 1) < layout::exponent_mask - 1;
     }
+    static bool integer_bit_set(std::uint64_t sig) { return (sig & layout::integer_bit) != 0; }
 
     soft_extended(std::uint64_t significand, std::uint16_t sign_exponent)
         : sig_(significand), se_(sign_exponent)
@@ -107,6 +116,13 @@ inline bool is_zero(soft_extended x)
     return x.significand() == 0 && (x.sign_exponent() & layout::exponent_mask) == 0;
 }
 
+// An encoding the x87 unit rejects as an operand: a nonzero exponent field
+// with the integer bit clear.
+inline bool is_unsupported(soft_extended x)
+{
+    return (x.sign_exponent() & layout::exponent_mask) != 0 && (x.significand() & layout::integer_bit) == 0;
+}
+
 }  // namespace detail
 
 FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
@@ -128,6 +144,8 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended::soft_extended(int i)
 // apart. The smaller needs no normalising: zero and denormals just add their
 // significand. An exact sum without a carry, the usual case when digits are
 // accumulated, takes a few instructions; carries and rounding are unlikely.
+// An unnormal has a normal field without the integer bit: one test of the
+// integer bits sends it to the general path, which rejects it.
 FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended b)
 {
     constexpr int mask = layout::exponent_mask;
@@ -144,7 +162,11 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator+(soft_extended a, soft_extended
         // 0 (its significand is 0 at any shift), so that zero digits stay
         // on this path instead of branching off at random.
         const int d = sig_small != 0 ? e - (e_small != 0 ? e_small : 1) : 0;
-        if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e))) {
+        // Field 0 needs no integer bit (a pseudo-denormal's set one adds in
+        // at the scale of field 1 all the same); any other field does.
+        const std::uint64_t small_integer_bit = e_small != 0 ? sig_small : layout::integer_bit;
+        if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(e) &&
+                                      soft_extended::integer_bit_set(sig_big & small_integer_bit))) {
             if (FTOC_SOFT_EXTENDED_LIKELY(d < 64)) {
                 const std::uint64_t aligned = sig_small >> d;
                 const std::uint64_t extra = (sig_small << 1)
@@ -169,13 +191,15 @@ inline soft_extended operator-(soft_extended a, soft_extended b)
     return soft_extended::add_general(a, b, true);
 }
 
-// Fast path: both operands normal and the product normal after rounding.
+// Fast path: both operands normal, their integer bits set, and the product
+// normal after rounding.
 FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended b)
 {
     const int ea = a.se_ & layout::exponent_mask;
     const int eb = b.se_ & layout::exponent_mask;
     const std::uint16_t sign = (a.se_ ^ b.se_) & layout::sign_bit;
-    if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(ea) && soft_extended::normal_field(eb))) {
+    if (FTOC_SOFT_EXTENDED_LIKELY(soft_extended::normal_field(ea) && soft_extended::normal_field(eb) &&
+                                  soft_extended::integer_bit_set(a.sig_ & b.sig_))) {
         // The product of two significands in [2^63, 2^64) is exact in 128
         // bits and lies in [2^126, 2^128): at most one place of normalising.
         detail::u128 p = detail::multiply(a.sig_, b.sig_);
@@ -190,8 +214,8 @@ FTOC_SOFT_EXTENDED_INLINE soft_extended operator*(soft_extended a, soft_extended
     }
     // Zero times a normal number, as at the start of every digit loop, is
     // answered here rather than with a call.
-    if ((detail::is_zero(a) && soft_extended::normal_field(eb)) ||
-        (detail::is_zero(b) && soft_extended::normal_field(ea))) {
+    if ((detail::is_zero(a) && soft_extended::normal_field(eb) && soft_extended::integer_bit_set(b.sig_)) ||
+        (detail::is_zero(b) && soft_extended::normal_field(ea) && soft_extended::integer_bit_set(a.sig_))) {
         return soft_extended::from_bits(sign, 0);
     }
     return soft_extended::multiply_general(a, b, false);

@@ -15,6 +15,7 @@
 #include <mpfr.h>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "extended/bit_copy.h"
 #include "extended/extended.h"
@@ -253,6 +254,37 @@ TEST(LongDouble, SpecialValuesKeepTheirKindAndSign)
         EXPECT_EQ(ftoc::sign_exponent_of(back) & 0x7FFF, 0x7FFF);
         EXPECT_NE(ftoc::significand_of(back) << 1, 0u);
     }
+}
+
+// Where long double is not the x87 format (which takes the 80 bits as
+// they are), an encoding the x87 unit does not support narrows to the
+// unit's default NaN, negative and quiet, and a pseudo-denormal to the
+// value it stands for.
+TEST(LongDouble, NonCanonicalEncodingsNarrowAsTheUnitReadsThem)
+{
+#ifdef FTOC_LONG_DOUBLE_IS_X87
+    GTEST_SKIP() << "long double is the x87 format here: narrowing copies the bits";
+#endif
+    const ftoc::extended unsupported[] = {
+        make(false, exponent_bias, integer_bit >> 1),  // unnormals
+        make(true, 1, 0),
+        make(false, 0x7FFF, 0),  // pseudo-infinity
+        make(true, 0x7FFF, 0),
+        make(false, 0x7FFF, 0x4000000000000001),  // pseudo-NaN
+    };
+    for (const ftoc::extended x : unsupported) {
+        const long double v = ftoc::to_long_double(x);
+        EXPECT_TRUE(std::isnan(v) && std::signbit(v)) << hex_extended(x) << ": " << hex(v);
+        EXPECT_EQ(support::hex(ftoc::bits_of(static_cast<double>(v))), "0xFFF8000000000000")
+            << hex_extended(x);
+    }
+    // Each beside the normal number of the same value.
+    const std::pair<ftoc::extended, ftoc::extended> pseudo_denormals[] = {
+        {make(false, 0, integer_bit), make(false, 1, integer_bit)},
+        {make(true, 0, ~std::uint64_t{0}), make(true, 1, ~std::uint64_t{0})},
+    };
+    for (const auto& [x, twin] : pseudo_denormals)
+        EXPECT_EQ(hex(ftoc::to_long_double(x)), hex(expected_narrowing(twin))) << hex_extended(x);
 }
 
 // Widening: values made as the sum of two doubles, which a pair holds

@@ -1,6 +1,7 @@
 // soft_extended must agree bit for bit with the native x87 long double.
 // Operands come from a deterministic generator biased towards the places
-// where rounding, underflow, overflow and NaN rules are easy to get wrong.
+// where rounding, underflow, overflow and NaN rules are easy to get wrong,
+// and include every kind of encoding the unit does not expect.
 #include "extended/bit_copy.h"
 #include "extended/soft_extended.h"
 
@@ -34,14 +35,19 @@ using ftoc::layout::quiet_bit;
 constexpr int max_finite_field = exponent_mask - 1;  // the biased exponent of the largest finite values
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 constexpr int trials = 1000000;
+constexpr int non_canonical_trials = 50000;
 constexpr std::uint64_t seed = 20240611;
 
 // ---- native bridge -----------------------------------------------------------
 
 #ifdef FTOC_LONG_DOUBLE_IS_X87
+// Through a volatile, so that the compiler never folds an operation on a
+// constant pattern in place of the unit: its own arithmetic need not know
+// the encodings the unit rejects.
 long double to_native(soft_extended x)
 {
-    return ftoc::x87_from_fields(x.sign_exponent(), x.significand());
+    const volatile long double v = ftoc::x87_from_fields(x.sign_exponent(), x.significand());
+    return v;
 }
 soft_extended from_native(long double x)
 {
@@ -281,6 +287,51 @@ public:
         return {a, b};
     }
 
+    // Encodings the unit does not expect, each kind all over its range:
+    // unnormals (a nonzero field, the integer bit clear, zero significands
+    // too), pseudo-infinity, pseudo-NaNs, and pseudo-denormals (field 0,
+    // integer bit set).
+    soft_extended non_canonical()
+    {
+        const bool neg = coin();
+        const std::uint64_t below_integer_bit = (bits() >> 1) >> below(64);
+        switch (below(4)) {
+        case 0: {
+            const int fields[] = {1 + below(max_finite_field), 1 + below(3), exponent_bias - 2 + below(5),
+                                  max_finite_field - below(3)};
+            return make(neg, fields[below(4)], below_integer_bit);
+        }
+        case 1: return make(neg, exponent_mask, 0);  // pseudo-infinity
+        case 2:
+            return make(neg, exponent_mask, below_integer_bit != 0 ? below_integer_bit : 1);  // pseudo-NaN
+        default: return make(neg, 0, integer_bit | below_integer_bit);  // pseudo-denormal
+        }
+    }
+
+    // At least one operand non-canonical; the other often a value a
+    // pseudo-denormal meets in arithmetic (denormals, the smallest normals,
+    // its own canonical twin and the values next to it).
+    std::pair<soft_extended, soft_extended> non_canonical_pair()
+    {
+        const soft_extended a = non_canonical();
+        soft_extended b;
+        switch (below(5)) {
+        case 0: b = non_canonical(); break;
+        case 1: b = finite(coin(), 3 - below(70), significand()); break;
+        case 2: {
+            b = make(coin(), field_of(a) == 0 ? 1 : field_of(a), a.significand());
+            const bool up = coin();
+            for (int k = below(3); k > 0; --k)
+                b = step(b, up);
+            break;
+        }
+        default: b = value(); break;
+        }
+        if (coin())
+            return {b, a};
+        return {a, b};
+    }
+
     double any_double()
     {
         std::uint64_t b = 0;
@@ -438,8 +489,160 @@ TEST_P(BinaryOp, MatchesNativeOnSpecialValueGrid)
     }
 }
 
+// Encodings the unit does not expect, mixed with canonical ones.
+TEST_P(BinaryOp, MatchesNativeOnNonCanonicalOperands)
+{
+    operand_source src(seed);
+    failure_log log;
+    for (int i = 0; i < non_canonical_trials; ++i) {
+        const auto [a, b] = src.non_canonical_pair();
+        if (!log.keep_going(check(GetParam(), a, b)))
+            break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ops, BinaryOp, ::testing::ValuesIn(binary_ops),
                          [](const ::testing::TestParamInfo<binary_op>& info) { return info.param.name; });
+
+// ---- encodings the unit does not expect, pinned -------------------------------
+//
+// The unit rejects a nonzero exponent field with the integer bit clear
+// (unnormals, pseudo-infinity, pseudo-NaNs) as an invalid operand, before
+// any NaN rule: the result is the default NaN, negative, and comparisons are
+// unordered. A pseudo-denormal (field 0, integer bit set) is read as the
+// value it encodes, and results come out canonical. The bits are pinned so
+// that every build checks them; where long double is the x87 format, the
+// unit checks the pins.
+
+enum relation { less, equal, greater, unordered };
+
+constexpr const char* default_nan = "ffff:c000000000000000";
+constexpr const char* default_nan_double = "fff8000000000000";
+
+struct pinned_row {
+    int line;
+    const char* kind;  // of the operand the row is about
+    std::uint16_t a_sign_exponent;
+    std::uint64_t a_significand;
+    std::uint16_t b_sign_exponent;
+    std::uint64_t b_significand;
+    const char *sum, *difference, *product, *quotient;
+    relation a_to_b;
+    const char *a_double, *b_double;
+};
+
+const pinned_row pinned_rows[] = {
+    // clang-format off
+    // the division that trapped on one path
+    {__LINE__, "unnormal", 0x3FFF, 0x8000000000000000, 0x0001, 0x0000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, "3ff0000000000000", default_nan_double},
+    // the division the two paths disagreed on
+    {__LINE__, "unnormal", 0x3FFF, 0x8000000000000000, 0x3FFF, 0x4000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, "3ff0000000000000", default_nan_double},
+    // narrowed to 3FF0000000000800 before
+    {__LINE__, "unnormal", 0x4000, 0x00000000003FFFFF, 0x3FFF, 0x8000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "3ff0000000000000"},
+    // zero times it, either way round: no quick zero
+    {__LINE__, "unnormal", 0xBFFE, 0x4000000000000000, 0x0000, 0x0000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "0000000000000000"},
+    {__LINE__, "unnormal", 0x8000, 0x0000000000000000, 0x3FFE, 0x4000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, "8000000000000000", default_nan_double},
+    // rejected before the NaN rules
+    {__LINE__, "unnormal", 0x4000, 0x4000000000000000, 0x7FFF, 0x9F353EA6F0FFA47F,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "7ffbe6a7d4de1ff4"},
+    // no infinity rule either
+    {__LINE__, "unnormal", 0xC000, 0x7FFFFFFFFFFFFFFF, 0xFFFF, 0x8000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "fff0000000000000"},
+    {__LINE__, "pseudo-infinity", 0x7FFF, 0x0000000000000000, 0x3FFF, 0x8000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "3ff0000000000000"},
+    {__LINE__, "pseudo-infinity", 0xFFFF, 0x0000000000000000, 0x7FFF, 0x8000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "7ff0000000000000"},
+    // zero times it
+    {__LINE__, "pseudo-infinity", 0x0000, 0x0000000000000000, 0x7FFF, 0x0000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, "0000000000000000", default_nan_double},
+    // beside a signalling NaN
+    {__LINE__, "pseudo-NaN", 0xFFFF, 0x0000000000400000, 0x7FFF, 0x9F353EA6F0FFA47F,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "7ffbe6a7d4de1ff4"},
+    // beside a quiet NaN
+    {__LINE__, "pseudo-NaN", 0x7FFF, 0x4000000000000001, 0x7FFF, 0xC000000000000123,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "7ff8000000000000"},
+    {__LINE__, "pseudo-NaN", 0x7FFF, 0x7FFFFFFFFFFFFFFF, 0x3FFF, 0x8000000000000000,
+     default_nan, default_nan, default_nan, default_nan, unordered, default_nan_double, "3ff0000000000000"},
+    // equal to its canonical twin
+    {__LINE__, "pseudo-denormal", 0x8000, 0x8000000000000400, 0x8001, 0x8000000000000400,
+     "8002:8000000000000400", "0000:0000000000000000", "0000:0000000000000000", "3fff:8000000000000000",
+     equal, "8000000000000000", "8000000000000000"},
+    // plus zero comes out canonical
+    {__LINE__, "pseudo-denormal", 0x0000, 0xC000000000000000, 0x0000, 0x0000000000000000,
+     "0001:c000000000000000", "0001:c000000000000000", "0000:0000000000000000", "7fff:8000000000000000",
+     greater, "0000000000000000", "0000000000000000"},
+    {__LINE__, "pseudo-denormal", 0x0000, 0xC000000000000000, 0x0000, 0xC000000000000000,
+     "0002:c000000000000000", "0000:0000000000000000", "0000:0000000000000000", "3fff:8000000000000000",
+     equal, "0000000000000000", "0000000000000000"},
+    // beside a denormal
+    {__LINE__, "pseudo-denormal", 0x8000, 0x8000000000000400, 0x0000, 0x0000000000000123,
+     "8001:80000000000002dd", "8001:8000000000000523", "8000:0000000000000000", "c035:e135a9c97500e83f",
+     less, "8000000000000000", "0000000000000000"},
+    {__LINE__, "pseudo-denormal", 0x0000, 0xC000000000000000, 0x3FFF, 0x8000000000000000,
+     "3fff:8000000000000000", "bfff:8000000000000000", "0001:c000000000000000", "0001:c000000000000000",
+     less, "0000000000000000", "3ff0000000000000"},
+    {__LINE__, "pseudo-denormal", 0x8000, 0x8000000000000000, 0x4000, 0x8000000000000000,
+     "4000:8000000000000000", "c000:8000000000000000", "8002:8000000000000000", "8000:4000000000000000",
+     less, "8000000000000000", "4000000000000000"},
+    // a NaN still propagates, quieted
+    {__LINE__, "pseudo-denormal", 0x0000, 0xFFFFFFFFFFFFFFFF, 0x7FFF, 0x9F353EA6F0FFA47F,
+     "7fff:df353ea6f0ffa47f", "7fff:df353ea6f0ffa47f", "7fff:df353ea6f0ffa47f", "7fff:df353ea6f0ffa47f",
+     unordered, "0000000000000000", "7ffbe6a7d4de1ff4"},
+    {__LINE__, "pseudo-denormal", 0x8000, 0x8000000000000001, 0x7FFF, 0x8000000000000000,
+     "7fff:8000000000000000", "ffff:8000000000000000", "ffff:8000000000000000", "8000:0000000000000000",
+     less, "8000000000000000", "7ff0000000000000"},
+    // clang-format on
+};
+
+// The row's pinned outcome of one of binary_ops, as show() writes it.
+std::string pinned(const pinned_row& row, const std::string& op)
+{
+    if (op == "add")
+        return row.sum;
+    if (op == "sub")
+        return row.difference;
+    if (op == "mul")
+        return row.product;
+    if (op == "div")
+        return row.quotient;
+    const relation r = row.a_to_b;
+    const bool holds = op == "eq"   ? r == equal
+                       : op == "ne" ? r != equal
+                       : op == "lt" ? r == less
+                       : op == "le" ? r == less || r == equal
+                       : op == "gt" ? r == greater
+                                    : r == greater || r == equal;
+    return holds ? "true" : "false";
+}
+
+TEST(NonCanonicalOperands, GiveThePinnedBitsOfTheUnit)
+{
+    for (const pinned_row& row : pinned_rows) {
+        const soft_extended a = soft_extended::from_bits(row.a_sign_exponent, row.a_significand);
+        const soft_extended b = soft_extended::from_bits(row.b_sign_exponent, row.b_significand);
+        const std::string where = std::string(row.kind) + " row at line " + std::to_string(row.line) + ": ";
+        for (const binary_op& op : binary_ops) {
+            const std::string call = std::string(op.name) + "(" + hex(a) + ", " + hex(b) + ")";
+            EXPECT_EQ(show(op.soft(a, b)), pinned(row, op.name)) << where << call;
+            if (native_is_x87) {
+                EXPECT_EQ(show(op.native(to_native(a), to_native(b))), pinned(row, op.name))
+                    << where << "the x87 unit's " << call;
+            }
+        }
+        for (const auto& [x, want] : {std::make_pair(a, row.a_double), std::make_pair(b, row.b_double)}) {
+            EXPECT_EQ(hex(static_cast<double>(x)), want) << where << "double(" << hex(x) << ")";
+            if (native_is_x87) {
+                EXPECT_EQ(hex(static_cast<double>(to_native(x))), want)
+                    << where << "the x87 unit's double(" << hex(x) << ")";
+            }
+        }
+    }
+}
 
 struct unary_op {
     const char* name;
@@ -467,9 +670,20 @@ const unary_op unary_ops[] = {
          return mismatch([&] { return "extended(" + std::to_string(i) + ")"; }, of(soft_extended(i)),
                          of(static_cast<long double>(i)));
      }},
+    {"narrow_non_canonical",
+     [](operand_source& src) {
+         const soft_extended x = src.non_canonical();
+         return mismatch([&] { return "double(" + hex(x) + ")"; }, of(static_cast<double>(x)),
+                         of(static_cast<double>(to_native(x))));
+     }},
     {"negate",
      [](operand_source& src) {
          const soft_extended x = src.value();
+         return mismatch([&] { return "-(" + hex(x) + ")"; }, of(-x), of(-to_native(x)));
+     }},
+    {"negate_non_canonical",  // the sign flips whatever the rest encodes
+     [](operand_source& src) {
+         const soft_extended x = src.non_canonical();
          return mismatch([&] { return "-(" + hex(x) + ")"; }, of(-x), of(-to_native(x)));
      }},
     // clang-format on
