@@ -3,8 +3,8 @@
 # version is the project's. The deb build links the C and C++ libraries
 # dynamically, as Debian asks, with dpkg-buildflags' flags.
 install(TARGETS ftoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The man page carries the project's version.
-configure_file(man/ftoc.1 ftoc.1 @ONLY)
+# The man page, its template with the version and the release date filled in.
+configure_file(man/ftoc.1.in ftoc.1 @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ftoc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The copyright file in Debian's machine-readable form, its license text
