@@ -29,6 +29,10 @@ foreach(text README LICENSE)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${text}.txt DESTINATION .)
 endforeach()
 
+# Programs of this build start under wine, in the build's own prefix: the
+# tests' and, in tools/check-package, the zipped ftoc.exe.
+configure_file(${PROJECT_SOURCE_DIR}/tests/windows/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ftoc-${PROJECT_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
