@@ -1,7 +1,9 @@
-# The Debian package: `cpack --preset deb` after the deb build packs what
-# `cmake --install` installs, under /usr, as ftoc_VERSION_ARCH.deb. The
-# version is the project's. The deb build links the C and C++ libraries
-# dynamically, as Debian asks, with dpkg-buildflags' flags.
+# The Debian package: `cpack --preset deb` after the deb build (deb-ARCH
+# for another target) packs what `cmake --install` installs, under /usr,
+# as ftoc_VERSION_ARCH.deb, and the program's debug symbols as
+# ftoc-dbgsym_VERSION_ARCH.ddeb. The version is the project's. The deb
+# builds link the C and C++ libraries dynamically, as Debian asks, with
+# dpkg-buildflags' flags for the target.
 install(TARGETS ftoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The man page carries the project's version.
 configure_file(man/ftoc.1 ftoc.1 @ONLY)
