@@ -18,11 +18,7 @@ endif()
 get_filename_component(parent "${staged}" DIRECTORY)
 get_filename_component(staged_name "${staged}" NAME)
 if(NOT staged_name STREQUAL folder)
-  # Named as the archive's folder, so that tar and zip add the name.
-  set(parent "${CPACK_TOPLEVEL_DIRECTORY}/repack")
-  file(REMOVE_RECURSE "${parent}")
-  file(MAKE_DIRECTORY "${parent}")
-  file(CREATE_LINK "${staged}" "${parent}/${folder}" SYMBOLIC)
+  message(FATAL_ERROR "no folder ${folder} staged in ${CPACK_TEMPORARY_DIRECTORY}")
 endif()
 
 file(GLOB_RECURSE members LIST_DIRECTORIES false RELATIVE "${parent}" "${parent}/${folder}/*")
@@ -40,7 +36,7 @@ foreach(archive IN LISTS CPACK_PACKAGE_FILES)
                     WORKING_DIRECTORY "${parent}" COMMAND_ERROR_IS_FATAL ANY)
   elseif(archive MATCHES "[.]tar[.]gz$")
     # The folder itself first, so that it unpacks as 0755 whatever the umask.
-    execute_process(COMMAND tar --create --format=gnu --no-recursion --dereference --owner=root:0 --group=root:0
+    execute_process(COMMAND tar --create --format=gnu --no-recursion --owner=root:0 --group=root:0
                             --mtime=@${epoch} --mode=u=rwX,go=rX "${folder}" ${members}
                     COMMAND gzip -9n
                     OUTPUT_FILE "${archive}" WORKING_DIRECTORY "${parent}" COMMAND_ERROR_IS_FATAL ANY)
