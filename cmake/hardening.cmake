@@ -8,8 +8,9 @@
 # leaves out. Otherwise, unless the build is instrumented (sanitizers,
 # fuzzing): a stack protector, stack-clash probes, control-flow protection
 # where the processor has it, fortified library calls, and read-only
-# relocations bound at start. A stand-alone ftoc (FTOC_STATIC) is static-pie where the
-# C library has the start file for it, and plain static elsewhere.
+# relocations bound at start. A stand-alone ftoc (FTOC_STATIC) is
+# static-pie where the C library has the start file for it, and plain
+# static elsewhere.
 #
 # Sets FTOC_LINK to what the ftoc of this build is: static-pie, static or
 # dynamic (empty on Windows, and in an instrumented build), and

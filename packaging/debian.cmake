@@ -54,7 +54,7 @@ if(NOT FTOC_STATIC OR FTOC_SANITIZE)
   # A target whose libraries cannot be installed beside this machine's:
   # they are unpacked into the build directory instead, where
   # dpkg-shlibdeps reads them as packages being built (linked into its
-  # debian/ folder when the package is made, packaging/debian_staging.cmake).
+  # debian/ folder when the package is made, packaging/debian_runtime.cmake).
   if(FTOC_DEB_RUNTIME_PACKAGES)
     include(${PROJECT_SOURCE_DIR}/cmake/debian_packages.cmake)
     ftoc_unpack_debian_packages(${CMAKE_BINARY_DIR}/runtime ${FTOC_DEB_RUNTIME_PACKAGES})
