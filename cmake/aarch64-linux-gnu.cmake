@@ -4,5 +4,6 @@
 set(ftoc_cross aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+set(FTOC_DEBIAN_ARCH arm64)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

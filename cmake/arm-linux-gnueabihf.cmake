@@ -6,5 +6,6 @@
 set(ftoc_cross arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
+set(FTOC_DEBIAN_ARCH armhf)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

@@ -3,12 +3,14 @@
 # how ftoc itself is linked.
 #
 # FTOC_DPKG_BUILDFLAGS: the flags are Debian's own, from dpkg-buildflags
-# with every hardening feature on, as a Debian package is built.
-# Otherwise, unless the build is instrumented (sanitizers, fuzzing): a
-# stack protector, stack-clash probes, control-flow protection where the
-# processor has it, fortified library calls, and read-only relocations
-# bound at start. A stand-alone ftoc (FTOC_STATIC) is static-pie where the
-# C library has the start file for it, and plain static elsewhere.
+# for the target with every hardening feature on, as a Debian package is
+# built, with the stack-clash probes and control-flow protection that it
+# leaves out. Otherwise, unless the build is instrumented (sanitizers,
+# fuzzing): a stack protector, stack-clash probes, control-flow protection
+# where the processor has it, fortified library calls, and read-only
+# relocations bound at start. A stand-alone ftoc (FTOC_STATIC) is
+# static-pie where the C library has the start file for it, and plain
+# static elsewhere.
 #
 # Sets FTOC_LINK to what the ftoc of this build is: static-pie, static or
 # dynamic (empty on Windows, and in an instrumented build), and
@@ -28,30 +30,14 @@ if(FTOC_SANITIZE OR FTOC_FUZZ)
   return()
 endif()
 
-if(FTOC_DPKG_BUILDFLAGS)
-  # Run from the top of the tree, so that its -ffile-prefix-map takes this
-  # tree's path out of what the compiler records: two checkouts in two
-  # places then build the same bytes.
-  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-                            dpkg-buildflags --get ${kind}
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed (Debian's dpkg-dev has it)")
-    endif()
-    message(STATUS "dpkg-buildflags ${kind}: ${flags}")
-    separate_arguments(flags UNIX_COMMAND "${flags}")
-    if(kind STREQUAL LDFLAGS)
-      target_link_options(ftoc_code_rules INTERFACE ${flags})
-    else()
-      target_compile_options(ftoc_code_rules INTERFACE ${flags})
-    endif()
-  endforeach()
-  set(FTOC_LINK dynamic)
-  return()
-endif()
+# The cross toolchain files link every program statically, for the
+# emulator; -static-pie cannot be combined with -static (the static start
+# files are not position-independent), and a Debian package's ftoc is
+# dynamic, so ftoc's link says for itself how it is static, and the tests
+# add -static themselves.
+separate_arguments(linker_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+list(REMOVE_ITEM linker_flags -static)
+list(JOIN linker_flags " " CMAKE_EXE_LINKER_FLAGS)
 
 # Each flag that this compiler takes: -fcf-protection is x86's,
 # -mbranch-protection ARM's 64-bit one; any other a compiler refuses is
@@ -62,6 +48,35 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|x86_64|AMD64|amd64)$")
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   list(APPEND hardening_flags -mbranch-protection=standard)
 endif()
+
+if(FTOC_DPKG_BUILDFLAGS)
+  # Run from the top of the tree, so that its -ffile-prefix-map takes this
+  # tree's path out of what the compiler records: two checkouts in two
+  # places then build the same bytes. The target's flags, in a cross build
+  # as in a native one: dpkg-buildflags asks for the host architecture.
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                            DEB_HOST_ARCH=${FTOC_DEBIAN_ARCH} dpkg-buildflags --get ${kind}
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed (Debian's dpkg-dev has it)")
+    endif()
+    message(STATUS "dpkg-buildflags ${kind} for ${FTOC_DEBIAN_ARCH}: ${flags}")
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    if(kind STREQUAL LDFLAGS)
+      target_link_options(ftoc_code_rules INTERFACE ${flags})
+    else()
+      target_compile_options(ftoc_code_rules INTERFACE ${flags})
+      # Debian 12's dpkg-buildflags gives neither the stack-clash probes
+      # nor the control-flow protection, even with every hardening feature
+      # on: what it leaves out of the list above is added below.
+      list(REMOVE_ITEM hardening_flags ${flags})
+    endif()
+  endforeach()
+endif()
+
 foreach(flag IN LISTS hardening_flags)
   string(MAKE_C_IDENTIFIER "FTOC_CXX_HAS${flag}" has_flag)
   check_cxx_compiler_flag(${flag} ${has_flag})
@@ -71,6 +86,11 @@ foreach(flag IN LISTS hardening_flags)
     message(STATUS "Hardening: ${CMAKE_CXX_COMPILER} does not take ${flag}")
   endif()
 endforeach()
+if(FTOC_DPKG_BUILDFLAGS)
+  set(FTOC_LINK dynamic)
+  return()
+endif()
+
 # The fortified calls need the optimiser's view of object sizes.
 target_compile_options(ftoc_code_rules INTERFACE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 target_link_options(ftoc_code_rules INTERFACE LINKER:-z,relro,-z,now)
@@ -79,14 +99,6 @@ if(NOT FTOC_STATIC)
   set(FTOC_LINK dynamic)
   return()
 endif()
-
-# The cross toolchain files link every program statically, for the
-# emulator; -static-pie cannot be combined with -static (the static start
-# files are not position-independent), so ftoc's link says for itself how
-# it is static, and the tests add -static themselves.
-separate_arguments(linker_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
-list(REMOVE_ITEM linker_flags -static)
-list(JOIN linker_flags " " CMAKE_EXE_LINKER_FLAGS)
 
 # static-pie needs the C library's self-relocating start file (rcrt1.o),
 # which some of Debian's C libraries (s390x, armhf, ppc64el) do not ship:

@@ -5,4 +5,5 @@
 set(ftoc_cross i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+set(FTOC_DEBIAN_ARCH i386)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

@@ -6,5 +6,6 @@
 set(ftoc_cross powerpc64le-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(CMAKE_LIBRARY_ARCHITECTURE powerpc64le-linux-gnu)
+set(FTOC_DEBIAN_ARCH ppc64el)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc64le)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

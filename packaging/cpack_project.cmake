@@ -24,8 +24,13 @@ set(ENV{TZ} UTC)
 
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_staging.cmake
-                              ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
+                              ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake
+                              ${CPACK_FTOC_PACKAGING_DIR}/debian_runtime.cmake)
   set(CPACK_POST_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/debian_archive.cmake)
+  # dpkg-shlibdeps looks for the target's libraries, and their packages'
+  # symbols, by the architecture of the host that the package is for.
+  set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 else()
   set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/staging.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${CPACK_FTOC_PACKAGING_DIR}/archive.cmake)
 endif()

@@ -1,7 +1,9 @@
-# The Debian package: `cpack --preset deb` after the deb build packs what
-# `cmake --install` installs, under /usr, as ftoc_VERSION_ARCH.deb. The
-# version is the project's. The deb build links the C and C++ libraries
-# dynamically, as Debian asks, with dpkg-buildflags' flags.
+# The Debian package: `cpack --preset deb` after the deb build (deb-ARCH
+# for another target) packs what `cmake --install` installs, under /usr,
+# as ftoc_VERSION_ARCH.deb, and the program's debug symbols as
+# ftoc-dbgsym_VERSION_ARCH.ddeb. The version is the project's. The deb
+# builds link the C and C++ libraries dynamically, as Debian asks, with
+# dpkg-buildflags' flags for the target.
 install(TARGETS ftoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The man page, its template with the version and the release date filled in.
 configure_file(man/ftoc.1.in ftoc.1 @ONLY)
@@ -42,20 +44,29 @@ does not wait.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg names the building machine's architecture; a cross build names the
-# target's, in Debian's words.
-if(CMAKE_CROSSCOMPILING)
-  set(debian_architectures "x86_64=amd64" "aarch64=arm64" "i686=i386" "i586=i386" "i386=i386" "s390x=s390x")
-  foreach(pair IN LISTS debian_architectures)
-    string(REPLACE "=" ";" pair "${pair}")
-    list(GET pair 0 processor)
-    if(processor STREQUAL CMAKE_SYSTEM_PROCESSOR)
-      list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    endif()
-  endforeach()
-endif()
+# The target's architecture, in Debian's words, whichever machine builds.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${FTOC_DEBIAN_ARCH})
 # Linked dynamically, the package names the libraries it needs, as
-# dpkg-shlibdeps finds them; a static build needs nothing at run time.
+# dpkg-shlibdeps finds them for the target; a static build needs nothing
+# at run time.
 if(NOT FTOC_STATIC OR FTOC_SANITIZE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A target whose libraries cannot be installed beside this machine's:
+  # they are unpacked into the build directory instead, where
+  # dpkg-shlibdeps reads them as packages being built (linked into its
+  # debian/ folder when the package is made, packaging/debian_runtime.cmake).
+  if(FTOC_DEB_RUNTIME_PACKAGES)
+    include(${PROJECT_SOURCE_DIR}/cmake/debian_packages.cmake)
+    ftoc_unpack_debian_packages(${CMAKE_BINARY_DIR}/runtime ${FTOC_DEB_RUNTIME_PACKAGES})
+    set(CPACK_FTOC_RUNTIME_DIR ${CMAKE_BINARY_DIR}/runtime)
+  endif()
+  # And the debug symbols beside it, as ftoc-dbgsym_VERSION_ARCH.ddeb: the
+  # program's debugging sections under the build ID that the stripped
+  # program in the .deb carries. CPack strips the program itself, with the
+  # target's tools.
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+  set(CPACK_OBJCOPY_EXECUTABLE ${CMAKE_OBJCOPY})
+  set(CPACK_READELF_EXECUTABLE ${CMAKE_READELF})
+else()
+  set(CPACK_STRIP_FILES ON)
 endif()

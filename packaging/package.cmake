@@ -1,9 +1,13 @@
 # What `cmake --install` installs, and CPack's packages of it: on Linux the
-# Debian package (packaging/debian.cmake), on Windows a zip of one folder
-# (packaging/windows.cmake). Both come out the same, byte for byte, from
-# the same sources, wherever and by whomever they are built: the staged
-# files' modes are set whatever the umask, and every time stamp is
-# SOURCE_DATE_EPOCH (packaging/cpack_project.cmake gives its default).
+# Debian package and its debug symbols from a build linked dynamically
+# (packaging/debian.cmake), and a tarball of one folder from a stand-alone
+# build (packaging/tarball.cmake); on Windows a zip of one folder
+# (packaging/windows.cmake). Each comes out the same, byte for byte, from
+# the same sources, wherever and by whomever it is built: the staged
+# files' modes are set whatever the umask, every time stamp is
+# SOURCE_DATE_EPOCH (packaging/cpack_project.cmake gives its default), and
+# the archives' members are in the order of their names, owned by root
+# (packaging/archive.cmake).
 
 # The copyright notice, from the license's first line: its years and
 # holder, and the holder alone.
@@ -34,7 +38,6 @@ math(EXPR FTOC_RELEASE_EPOCH "(${era} * 146097 + ${doe} - 719468) * 86400")
 set(CPACK_PACKAGE_NAME ftoc)
 set(CPACK_PACKAGE_CONTACT "The ftoc developers <ftoc@example.org>")
 set(CPACK_PACKAGE_VENDOR "${FTOC_COPYRIGHT_HOLDER}")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
 # For the project config file and the staging scripts, run by cpack.
 set(CPACK_FTOC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
@@ -47,5 +50,8 @@ if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
+  if(FTOC_STATIC AND NOT FTOC_SANITIZE)
+    include(${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
+  endif()
 endif()
 include(CPack)

@@ -1,8 +1,12 @@
 # The Windows download: `cpack --preset windows` after the windows build
 # zips one folder, ftoc-VERSION-win64/, with ftoc.exe (stripped), a
 # README.txt and the LICENSE.txt, both with the CR LF line ends of a
-# Windows text file.
+# Windows text file: the files that `cmake --install` installs, byte for
+# byte.
 install(TARGETS ftoc RUNTIME DESTINATION .)
+# Linked stripped, so that the build's ftoc.exe is the one installed and
+# zipped: a strip afterwards would write the time it ran into the PE header.
+target_link_options(ftoc PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
 
 # The version information that the file's properties show.
 enable_language(RC)
@@ -24,6 +28,10 @@ foreach(text README LICENSE)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${text}.txt "${content}")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${text}.txt DESTINATION .)
 endforeach()
+
+# Programs of this build start under wine, in the build's own prefix: the
+# tests' and, in tools/check-package, the zipped ftoc.exe.
+configure_file(${PROJECT_SOURCE_DIR}/tests/windows/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ftoc-${PROJECT_VERSION}-win64)
