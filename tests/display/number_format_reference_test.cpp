@@ -157,6 +157,19 @@ TEST(NumberFormatReference, NearPowersOfTen)
     expect_all_agree(values);
 }
 
+// Every power of two, where the bit length and so the estimate of the
+// decimal exponent changes, and where the scaling moves between the power
+// of two as a divisor and as a factor.
+TEST(NumberFormatReference, NearPowersOfTwo)
+{
+    std::vector<double> values;
+    for (int k = -1074; k <= 1023; ++k) {
+        add_neighbours(values, std::ldexp(1.0, k));
+        add_neighbours(values, -std::ldexp(1.5, k - 1));
+    }
+    expect_all_agree(values);
+}
+
 // The long double insertion on values only the extended format holds.
 TEST(NumberFormatReference, RandomExtendedValues)
 {
