@@ -1,5 +1,8 @@
 #include "domain.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace exhaustive {
 
 std::uint64_t widened_binary32(std::uint32_t bits)
@@ -33,6 +36,24 @@ std::uint64_t generated_binary64(std::uint32_t index)
     z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
     z ^= z >> 31;
     return std::uint64_t{index} << 32 | (z & 0xFFFFFFFF);
+}
+
+bool parse_domain(const char* name, domain& d)
+{
+    if (std::strcmp(name, "binary32") == 0)
+        d = domain::binary32;
+    else if (std::strcmp(name, "binary64") == 0)
+        d = domain::binary64;
+    else
+        return false;
+    return true;
+}
+
+bool parse_number(const char* text, unsigned long long limit, unsigned long long& n)
+{
+    char* end = nullptr;
+    n = std::strtoull(text, &end, 10);
+    return *text >= '0' && *text <= '9' && *end == '\0' && n <= limit;
 }
 
 }  // namespace exhaustive

@@ -37,4 +37,10 @@ inline const char* name_of(domain d)
     return d == domain::binary32 ? "binary32" : "binary64";
 }
 
+// The domain named "binary32" or "binary64"; false for any other name.
+bool parse_domain(const char* name, domain& d);
+
+// A decimal number of at most `limit`; false for anything else.
+bool parse_number(const char* text, unsigned long long limit, unsigned long long& n);
+
 }  // namespace exhaustive

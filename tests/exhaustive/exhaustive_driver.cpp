@@ -14,7 +14,6 @@
 //
 // DOMAIN is binary32 or binary64; SHARD from 0 to 255.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,24 +30,6 @@
 namespace {
 
 using exhaustive::domain;
-
-bool parse_domain(const char* s, domain& d)
-{
-    if (std::strcmp(s, "binary32") == 0)
-        d = domain::binary32;
-    else if (std::strcmp(s, "binary64") == 0)
-        d = domain::binary64;
-    else
-        return false;
-    return true;
-}
-
-bool parse_number(const char* s, unsigned long long limit, unsigned long long& n)
-{
-    char* end = nullptr;
-    n = std::strtoull(s, &end, 10);
-    return *s != '\0' && *end == '\0' && n <= limit;
-}
 
 int usage()
 {
@@ -83,12 +64,12 @@ std::string shard_digest(exhaustive::evaluator& evaluator, domain d, std::uint32
 int digest(int argc, char** argv, unsigned long long inputs)
 {
     domain d;
-    if (argc < 2 || !parse_domain(argv[0], d))
+    if (argc < 2 || !exhaustive::parse_domain(argv[0], d))
         return usage();
     exhaustive::evaluator evaluator;
     for (int i = 1; i < argc; ++i) {
         unsigned long long shard;
-        if (!parse_number(argv[i], exhaustive::shards_per_domain - 1, shard))
+        if (!exhaustive::parse_number(argv[i], exhaustive::shards_per_domain - 1, shard))
             return usage();
         const std::string digest =
             shard_digest(evaluator, d, static_cast<std::uint32_t>(shard), static_cast<std::uint32_t>(inputs));
@@ -102,8 +83,9 @@ int cases(int argc, char** argv)
 {
     domain d;
     unsigned long long first, count;
-    if (argc != 3 || !parse_domain(argv[0], d) || !parse_number(argv[1], 0xFFFFFFFF, first) ||
-        !parse_number(argv[2], 0x100000000 - first, count))
+    if (argc != 3 || !exhaustive::parse_domain(argv[0], d) ||
+        !exhaustive::parse_number(argv[1], 0xFFFFFFFF, first) ||
+        !exhaustive::parse_number(argv[2], 0x100000000 - first, count))
         return usage();
     exhaustive::evaluator evaluator;
     exhaustive::input_results results;
@@ -130,7 +112,7 @@ int main(int argc, char** argv)
     unsigned long long inputs = exhaustive::shard_size;
     int at = 1;
     if (at + 1 < argc && std::strcmp(argv[at], "--inputs") == 0) {
-        if (!parse_number(argv[at + 1], exhaustive::shard_size, inputs))
+        if (!exhaustive::parse_number(argv[at + 1], exhaustive::shard_size, inputs))
             return usage();
         at += 2;
     }

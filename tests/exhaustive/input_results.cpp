@@ -25,11 +25,6 @@ void set_size(text& t, const char* end)
     t.size = static_cast<std::uint8_t>(end - t.bytes);
 }
 
-// A NaN that no entry stores, in the destination before each entry, so
-// that a failed one that writes it shows.
-const std::uint16_t unset_sign_exponent = 0x7FFF;
-const std::uint64_t unset_significand = 0xC0DEC0DEC0DEC0DE;
-
 }  // namespace
 
 evaluator::evaluator() : in_(&source_)

@@ -30,6 +30,11 @@ struct entry_result {
     std::uint64_t significand;
 };
 
+// A NaN that no entry stores, in the destination before each entry, so
+// that a failed one that writes it shows.
+constexpr std::uint16_t unset_sign_exponent = 0x7FFF;
+constexpr std::uint64_t unset_significand = 0xC0DEC0DEC0DEC0DE;
+
 // The three texts each input is entered as.
 enum { shortest_text, seventeen_digits_text, celsius_display_text, entry_texts };
 
