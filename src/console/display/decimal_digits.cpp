@@ -5,9 +5,10 @@ namespace console {
 namespace {
 
 // An unsigned integer of fixed size, big enough for every product below:
-// the largest is the smallest 80-bit subnormal's 64-bit significand times
-// 10^4958 (scaling 2^-16445 to six digits, with two steps of slack in the
-// exponent estimate), under 16 540 bits. It lives on the stack: no heap.
+// the largest is a 64-bit significand times 5^4957 (scaling the smallest
+// 80-bit subnormals, near 2^-16445, to six digits from an estimate one
+// below their decimal exponent), under 11 600 bits. It lives on the stack:
+// no heap.
 class fixed_size_big_unsigned {
 public:
     explicit fixed_size_big_unsigned(std::uint64_t value)
@@ -38,12 +39,12 @@ public:
             limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
-    void multiply_by_power_of_ten(int n)
+    void multiply_by_power_of_five(int n)
     {
-        constexpr std::uint32_t powers[] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
-        for (; n >= 9; n -= 9)
-            multiply(powers[9]);
+        constexpr std::uint32_t powers[] = {1,     5,      25,      125,     625,      3125,      15625,
+                                            78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+        for (; n >= 13; n -= 13)
+            multiply(powers[13]);
         multiply(powers[n]);
     }
 
@@ -197,26 +198,29 @@ integer_part_and_rest divide(fixed_size_big_unsigned& num, const fixed_size_big_
     return {static_cast<std::uint32_t>(whole), compare(num, den), exact};
 }
 
-// m × 10^(5 − x) as the exact fraction num / den: one of them holds the
-// power of ten and the other, where m is no integer, the power of two,
+// m × 10^(5 − x), that is significand × 5^(5 − x) × 2^(binary_exponent +
+// 5 − x), as the exact fraction num / den: one of them holds the power of
+// five and the other, where the value is no integer, the power of two,
 // which then needs no division. The caller keeps x within one below the
 // true decimal exponent, so the integer part stays below 10^7 < 2^32.
 integer_part_and_rest scale(std::uint64_t significand, int binary_exponent, int x)
 {
+    const int fives = 5 - x;
+    const int twos = binary_exponent + fives;
     fixed_size_big_unsigned num(significand);
-    if (5 - x >= 0) {
-        num.multiply_by_power_of_ten(5 - x);
-        if (binary_exponent < 0)
-            return split_at_bit(num, -binary_exponent);
-        num.shift_left(binary_exponent);
+    if (fives >= 0) {
+        num.multiply_by_power_of_five(fives);
+        if (twos < 0)
+            return split_at_bit(num, -twos);
+        num.shift_left(twos);
         return {static_cast<std::uint32_t>(num.bits_from(0)), -1, true};
     }
     fixed_size_big_unsigned den(1);
-    den.multiply_by_power_of_ten(x - 5);
-    if (binary_exponent >= 0)
-        num.shift_left(binary_exponent);
+    den.multiply_by_power_of_five(-fives);
+    if (twos >= 0)
+        num.shift_left(twos);
     else
-        den.shift_left(-binary_exponent);
+        den.shift_left(-twos);
     return divide(num, den);
 }
 
