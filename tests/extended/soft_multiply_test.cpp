@@ -274,5 +274,27 @@ TEST(WideInteger, AgainstGmp)
             mpz_setbit(v, 0);
         EXPECT_EQ(words(s_hi, s_lo), words_of(v)) << words(w_hi, w_lo) << " >> " << n;
     }
+
+    // Divisors whose low half is large against their high half, and
+    // dividends just below them: the portable division's first estimate of
+    // a quotient digit is then too large, by one or two, or 2^32 itself.
+    const std::uint64_t divisors[] = {0x80000000FFFFFFFF,
+                                      0x800000017FFFFFFF,
+                                      0x8000000080000000,
+                                      all_ones,
+                                      0x00000001FFFFFFFF,
+                                      0x00000000FFFFFFFF,
+                                      3};
+    for (const std::uint64_t y : divisors)
+        for (const std::uint64_t hi : {y - 1, y / 2, y - (y >> 32) - 1})
+            for (const std::uint64_t lo : {all_ones, std::uint64_t{0}, top_bit, all_ones >> 32}) {
+                set_u64(b, y);
+                set_words(v, hi, lo);
+                mpz_tdiv_qr(q, r, v, b);
+                std::uint64_t rem = 0;
+                const std::uint64_t quotient = ftoc::detail::divide(hi, lo, y, rem);
+                EXPECT_EQ(words(quotient, rem), words(get_u64(q), get_u64(r)))
+                    << words(hi, lo) << " / " << words(0, y);
+            }
     mpz_clears(a, b, v, q, r, nullptr);
 }
