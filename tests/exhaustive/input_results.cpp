@@ -20,6 +20,9 @@ void show(ftoc::extended v, text& out)
     std::memcpy(out.bytes, shown, out.size);
 }
 
+constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t infinity_bits = std::uint64_t{0x7FF} << 52;
+
 void set_size(text& t, const char* end)
 {
     t.size = static_cast<std::uint8_t>(end - t.bytes);
@@ -55,17 +58,27 @@ void evaluator::run(domain d, std::uint32_t index, input_results& out)
 
     // The texts, from the standard library's exact conversions: the
     // shortest that reads back as the input's own format, and seventeen
-    // significant digits, enough for any double.
+    // significant digits, enough for any double. A NaN's text is each
+    // library's own ("nan(snan)" in the LLVM one for a signalling NaN):
+    // written here as the GNU library writes every NaN, so that every
+    // build enters the same bytes.
     text& shortest = out.entries[shortest_text].typed;
-    char* const shortest_end = shortest.bytes + sizeof shortest.bytes;
-    if (d == domain::binary32)
-        set_size(shortest, std::to_chars(shortest.bytes, shortest_end, ftoc::bit_copy<float>(index)).ptr);
-    else
-        set_size(shortest, std::to_chars(shortest.bytes, shortest_end, x).ptr);
     text& digits = out.entries[seventeen_digits_text].typed;
-    set_size(digits, std::to_chars(digits.bytes, digits.bytes + sizeof digits.bytes, x,
-                                   std::chars_format::scientific, 16)
-                         .ptr);
+    char* const shortest_end = shortest.bytes + sizeof shortest.bytes;
+    if ((out.x & ~sign_bit) > infinity_bits) {
+        const char* const nan = out.x & sign_bit ? "-nan" : "nan";
+        shortest.size = digits.size = static_cast<std::uint8_t>(std::strlen(nan));
+        std::memcpy(shortest.bytes, nan, shortest.size);
+        std::memcpy(digits.bytes, nan, digits.size);
+    } else {
+        if (d == domain::binary32)
+            set_size(shortest, std::to_chars(shortest.bytes, shortest_end, ftoc::bit_copy<float>(index)).ptr);
+        else
+            set_size(shortest, std::to_chars(shortest.bytes, shortest_end, x).ptr);
+        set_size(digits, std::to_chars(digits.bytes, digits.bytes + sizeof digits.bytes, x,
+                                       std::chars_format::scientific, 16)
+                             .ptr);
+    }
     out.entries[celsius_display_text].typed = out.shown_celsius;
 
     for (entry_result& e : out.entries)
