@@ -1,6 +1,5 @@
-// celsius against an exact reference: MPFR carries out each of the three
-// extended roundings and the final one to binary64 on its own, so the
-// reference shares nothing with the code under test but the order of the roundings.
+// celsius against an exact reference of its steps (celsius_reference.h)
+// and on known results.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -8,32 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mpfr.h>
 #include <random>
 
 #include "celsius.h"
+#include "celsius_reference.h"
 #include "extended/bit_copy.h"
-#include "mpfr_extended.h"
 
 namespace {
 
 using ftoc::bits_of;
 using ftoc::double_from_bits;
 
-double reference_celsius(double f)
-{
-    support::extended_range range;
-    mpfr_t x, ninth;
-    mpfr_inits2(support::extended_precision, x, ninth, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_d(ninth, 0x1.c71c71c71c71cp-4, MPFR_RNDN);
-    mpfr_set_d(x, f, MPFR_RNDN);
-    support::round_extended(x, mpfr_sub_ui(x, x, 32, MPFR_RNDN));
-    support::round_extended(x, mpfr_mul_ui(x, x, 5, MPFR_RNDN));
-    support::round_extended(x, mpfr_mul(x, x, ninth, MPFR_RNDN));
-    const double c = mpfr_get_d(x, MPFR_RNDN);
-    mpfr_clears(x, ninth, static_cast<mpfr_ptr>(nullptr));
-    return c;
-}
+using support::reference_celsius;
 
 std::string hex(double d)
 {

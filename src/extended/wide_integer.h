@@ -42,34 +42,6 @@ inline u128 multiply(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
-// quotient fits in 64 bits.
-inline std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
-{
-#ifdef FTOC_SOFT_EXTENDED_INT128
-    __extension__ typedef unsigned __int128 uint128;
-    const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
-    rem = static_cast<std::uint64_t>(n % d);
-    return static_cast<std::uint64_t>(n / d);
-#else
-    // Restoring division, one quotient bit per step; the running remainder
-    // stays below d but may need a 65th bit just before the subtraction.
-    std::uint64_t q = 0;
-    for (int i = 0; i < 64; ++i) {
-        const bool top = hi >> 63;
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-        q <<= 1;
-        if (top || hi >= d) {
-            hi -= d;
-            q |= 1;
-        }
-    }
-    rem = hi;
-    return q;
-#endif
-}
-
 // x must not be 0.
 inline int leading_zeros(std::uint64_t x)
 {
@@ -84,6 +56,45 @@ inline int leading_zeros(std::uint64_t x)
         }
     }
     return n;
+#endif
+}
+
+// Quotient of (hi:lo) / d and its remainder; requires hi < d so that the
+// quotient fits in 64 bits.
+inline std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
+{
+#ifdef FTOC_SOFT_EXTENDED_INT128
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 n = (static_cast<uint128>(hi) << 64) | lo;
+    rem = static_cast<std::uint64_t>(n % d);
+    return static_cast<std::uint64_t>(n / d);
+#else
+    // Long division in base 2^32 (Knuth's algorithm D on two digits): the
+    // divisor shifted up to its top bit, then each quotient digit
+    // estimated from the leading digits, at most two too large, and
+    // brought down while its product exceeds what it divides.
+    const int s = leading_zeros(d);
+    d <<= s;
+    hi = s == 0 ? hi : hi << s | lo >> (64 - s);
+    lo <<= s;
+    const std::uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFF;
+    const std::uint64_t digits[2] = {lo >> 32, lo & 0xFFFFFFFF};
+    std::uint64_t q = 0;
+    for (const std::uint64_t next : digits) {
+        // hi < d, so the digit of (hi:next) / d is below 2^32; its estimate
+        // is at most 2^32 + 1, whose product with d0 still fits a word.
+        std::uint64_t digit = hi / d1, r = hi - digit * d1;
+        while (digit * d0 > (r << 32 | next)) {
+            --digit;
+            r += d1;
+            if (r >> 32 != 0)
+                break;
+        }
+        hi = (hi << 32 | next) - digit * d;  // below d: exact modulo 2^64
+        q = q << 32 | digit;
+    }
+    rem = hi >> s;
+    return q;
 #endif
 }
 

@@ -1,9 +1,8 @@
-// The number format against an exact reference: MPFR rounds each value to
-// six significant digits (nearest, ties to even) from its exact binary
-// value, and the text is put together here from those digits by the
-// format's own rules. Values: random bit patterns over the whole range,
-// and the few units in the last place around six-digit halfway points and
-// around the powers of ten where the notation or the digit count changes.
+// The number format against an exact reference (display_reference.h):
+// MPFR's six digits, put together by the format's own rules. Values:
+// random bit patterns over the whole range, and the few units in the last
+// place around six-digit halfway points, and around the powers of ten and
+// of two where the notation, the digit count or the scaling changes.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "console/display/number_writer.h"
+#include "display_reference.h"
 #include "extended/bit_copy.h"
 #include "extended/extended.h"
 #include "mpfr_extended.h"
@@ -26,47 +26,7 @@ namespace {
 using ftoc::bits_of;
 using ftoc::double_from_bits;
 
-// The text for a finite nonzero value held exactly in x.
-std::string reference_text(mpfr_t x)
-{
-    const bool negative = mpfr_signbit(x) != 0;
-    mpfr_abs(x, x, MPFR_RNDN);
-    char buffer[16];
-    mpfr_exp_t point;  // x rounds to 0.d1d2d3d4d5d6 × 10^point
-    mpfr_get_str(buffer, &point, 10, 6, x, MPFR_RNDN);
-    std::string digits(buffer);
-    const long e = static_cast<long>(point) - 1;
-
-    std::string text, exponent;
-    if (e >= -4 && e <= 5) {
-        text = e >= 0 ? digits.substr(0, e + 1) + "." + digits.substr(e + 1)
-                      : "0." + std::string(-e - 1, '0') + digits;
-    } else {
-        text = digits.substr(0, 1) + "." + digits.substr(1);
-        char part[32];
-        std::snprintf(part, sizeof part, "e%c%02ld", e < 0 ? '-' : '+', std::labs(e));
-        exponent = part;
-    }
-    const std::size_t last = text.find_last_not_of('0');
-    text.erase(text[last] == '.' ? last : last + 1);
-    return (negative ? "-" : "") + text + exponent;
-}
-
-std::string reference_text(double v)
-{
-    if (std::isnan(v))
-        return std::signbit(v) ? "-NAN" : "+NAN";
-    if (std::isinf(v))
-        return v < 0 ? "-INF" : "+INF";
-    if (v == 0)
-        return "0";
-    mpfr_t x;
-    mpfr_init2(x, 53);
-    mpfr_set_d(x, v, MPFR_RNDN);
-    std::string text = reference_text(x);
-    mpfr_clear(x);
-    return text;
-}
+using support::reference_text;
 
 std::string text_of(ftoc::extended x)
 {
@@ -153,6 +113,19 @@ TEST(NumberFormatReference, NearPowersOfTen)
     for (int k = -324; k <= 308; ++k) {
         add_neighbours(values, nearest("1e" + std::to_string(k)));
         add_neighbours(values, -nearest("9999995e" + std::to_string(k - 6)));
+    }
+    expect_all_agree(values);
+}
+
+// Every power of two, where the bit length and so the estimate of the
+// decimal exponent changes, and where the scaling moves between the power
+// of two as a divisor and as a factor.
+TEST(NumberFormatReference, NearPowersOfTwo)
+{
+    std::vector<double> values;
+    for (int k = -1074; k <= 1023; ++k) {
+        add_neighbours(values, std::ldexp(1.0, k));
+        add_neighbours(values, -std::ldexp(1.5, k - 1));
     }
     expect_all_agree(values);
 }

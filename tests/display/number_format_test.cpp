@@ -81,6 +81,16 @@ TEST(NumberFormat, Binary64Values)
         {__LINE__, 1.0156250000000002, "1.01563"},
         {__LINE__, 1234564.9999999998, "1.23456e+06"},
         {__LINE__, 1234565.0000000002, "1.23457e+06"},
+        // Seven digits where the bit length leaves six or seven (10^6 to
+        // 2^20): the seventh digit joins the rest, which decides a tie.
+        {__LINE__, 1000005, "1e+06"},
+        {__LINE__, 1000015, "1.00002e+06"},
+        {__LINE__, 1000025, "1.00002e+06"},
+        {__LINE__, 1000005 + 0x1p-32, "1.00001e+06"},
+        {__LINE__, 1000005 - 0x1p-32, "1e+06"},
+        {__LINE__, 1048575, "1.04858e+06"},
+        {__LINE__, 1000004.5, "1e+06"},
+        {__LINE__, 1000006, "1.00001e+06"},
         // Rounding that carries into the next power of ten.
         {__LINE__, 999999.4, "999999"},
         {__LINE__, 999999.5, "1e+06"},

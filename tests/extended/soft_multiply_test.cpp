@@ -240,6 +240,15 @@ TEST(WideInteger, AgainstGmp)
     };
     mpz_t a, b, v, q, r;
     mpz_inits(a, b, v, q, r, nullptr);
+    const auto expect_quotient = [&](std::uint64_t hi, std::uint64_t lo, std::uint64_t y) {
+        set_u64(b, y);
+        set_words(v, hi, lo);
+        mpz_tdiv_qr(q, r, v, b);
+        std::uint64_t rem = 0;
+        const std::uint64_t quotient = ftoc::detail::divide(hi, lo, y, rem);
+        EXPECT_EQ(words(quotient, rem), words(get_u64(q), get_u64(r)))
+            << words(hi, lo) << " / " << words(0, y);
+    };
     for (int i = 0; i < 20000 && !HasFailure(); ++i) {
         const std::uint64_t x = operand(i), y = operand(i < 81 ? i / 9 : i);
         set_u64(a, x);
@@ -252,13 +261,8 @@ TEST(WideInteger, AgainstGmp)
         EXPECT_EQ(ftoc::detail::leading_zeros(x), 64 - static_cast<int>(mpz_sizeinbase(a, 2))) << words(0, x);
 
         // (hi:lo) / y with hi < y, so that the quotient fits in a word.
-        const std::uint64_t hi = rng() % y, lo = rng();
-        set_words(v, hi, lo);
-        mpz_tdiv_qr(q, r, v, b);
-        std::uint64_t rem = 0;
-        const std::uint64_t quotient = ftoc::detail::divide(hi, lo, y, rem);
-        EXPECT_EQ(words(quotient, rem), words(get_u64(q), get_u64(r)))
-            << words(hi, lo) << " / " << words(0, y);
+        const std::uint64_t hi = rng() % y;
+        expect_quotient(hi, rng(), y);
 
         // (hi:lo) >> n, every bit shifted out folded into the lowest. Words
         // with trailing zeros, and a zero low word every third time, so
@@ -274,5 +278,20 @@ TEST(WideInteger, AgainstGmp)
             mpz_setbit(v, 0);
         EXPECT_EQ(words(s_hi, s_lo), words_of(v)) << words(w_hi, w_lo) << " >> " << n;
     }
+
+    // Divisors whose low half is large against their high half, and
+    // dividends just below them: the portable division's first estimate of
+    // a quotient digit is then too large, by one or two, or 2^32 itself.
+    const std::uint64_t divisors[] = {0x80000000FFFFFFFF,
+                                      0x800000017FFFFFFF,
+                                      0x8000000080000000,
+                                      all_ones,
+                                      0x00000001FFFFFFFF,
+                                      0x00000000FFFFFFFF,
+                                      3};
+    for (const std::uint64_t y : divisors)
+        for (const std::uint64_t hi : {y - 1, y / 2, y - (y >> 32) - 1})
+            for (const std::uint64_t lo : {all_ones, std::uint64_t{0}, top_bit, all_ones >> 32})
+                expect_quotient(hi, lo, y);
     mpz_clears(a, b, v, q, r, nullptr);
 }

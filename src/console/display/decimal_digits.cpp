@@ -5,9 +5,10 @@ namespace console {
 namespace {
 
 // An unsigned integer of fixed size, big enough for every product below:
-// the largest is the smallest 80-bit subnormal's 64-bit significand times
-// 10^4958 (scaling 2^-16445 to six digits, with two steps of slack in the
-// exponent estimate), under 16 540 bits. It lives on the stack: no heap.
+// the largest is a 64-bit significand times 5^4957 (scaling the smallest
+// 80-bit subnormals, near 2^-16445, to six digits from an estimate one
+// below their decimal exponent), under 11 600 bits. It lives on the stack:
+// no heap.
 class fixed_size_big_unsigned {
 public:
     explicit fixed_size_big_unsigned(std::uint64_t value)
@@ -38,12 +39,12 @@ public:
             limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
-    void multiply_by_power_of_ten(int n)
+    void multiply_by_power_of_five(int n)
     {
-        constexpr std::uint32_t powers[] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
-        for (; n >= 9; n -= 9)
-            multiply(powers[9]);
+        constexpr std::uint32_t powers[] = {1,     5,      25,      125,     625,      3125,      15625,
+                                            78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+        for (; n >= 13; n -= 13)
+            multiply(powers[13]);
         multiply(powers[n]);
     }
 
@@ -65,25 +66,57 @@ public:
         trim();
     }
 
-    void shift_right_one()
-    {
-        for (int i = 0; i < size_; ++i)
-            limbs_[i] = limbs_[i] >> 1 | (i + 1 < size_ ? limbs_[i + 1] << 31 : 0);
-        trim();
-    }
-
     // Only for a smaller or equal value.
-    void subtract(const fixed_size_big_unsigned& other)
+    void subtract(const fixed_size_big_unsigned& other) { subtract_product(other, 1); }
+
+    // Subtracts other × factor, which must not exceed this value, in one
+    // pass.
+    void subtract_product(const fixed_size_big_unsigned& other, std::uint32_t factor)
     {
+        std::uint64_t carry = 0;
         std::uint64_t borrow = 0;
         for (int i = 0; i < size_; ++i) {
-            const std::uint64_t o = i < other.size_ ? other.limbs_[i] : 0;
-            const std::uint64_t d = std::uint64_t{limbs_[i]} - o - borrow;
+            const std::uint64_t p = (i < other.size_ ? std::uint64_t{other.limbs_[i]} * factor : 0) + carry;
+            carry = p >> 32;
+            const std::uint64_t d = std::uint64_t{limbs_[i]} - static_cast<std::uint32_t>(p) - borrow;
             limbs_[i] = static_cast<std::uint32_t>(d);
             borrow = d >> 63;
         }
         trim();
     }
+
+    int bit_length() const
+    {
+        if (size_ == 0)
+            return 0;
+        int n = 32 * (size_ - 1);
+        for (std::uint32_t top = limbs_[size_ - 1]; top != 0; top >>= 1)
+            ++n;
+        return n;
+    }
+
+    // floor(value / 2^position) modulo 2^64; a negative position shifts
+    // left instead, for a value short enough.
+    std::uint64_t bits_from(int position) const
+    {
+        if (position < 0)
+            return bits_from(0) << -position;
+        const int word = position / 32, rest = position % 32;
+        const std::uint64_t low = limb(word) | limb(word + 1) << 32;
+        return rest == 0 ? low : low >> rest | limb(word + 2) << (64 - rest);
+    }
+
+    // Whether any bit below 2^position is set.
+    bool any_below(int position) const
+    {
+        const int word = position / 32, rest = position % 32;
+        for (int i = 0; i < word && i < size_; ++i)
+            if (limbs_[i] != 0)
+                return true;
+        return rest != 0 && word < size_ && (limbs_[word] & ((std::uint32_t{1} << rest) - 1)) != 0;
+    }
+
+    bool is_zero() const { return size_ == 0; }
 
     friend int compare(const fixed_size_big_unsigned& a, const fixed_size_big_unsigned& b)
     {
@@ -96,6 +129,8 @@ public:
     }
 
 private:
+    std::uint64_t limb(int i) const { return i < size_ ? limbs_[i] : 0; }
+
     void trim()
     {
         while (size_ > 0 && limbs_[size_ - 1] == 0)
@@ -108,8 +143,10 @@ private:
     std::uint32_t limbs_[capacity];
 };
 
-// floor(e × log10 2), near enough to start from: the exact comparisons
-// below correct it.
+// floor(e × log10 2), from a factor a little below log10 2: never above the
+// decimal exponent of a value in [2^e, 2^(e+1)), and at most one below it,
+// since no e of the 80-bit range has e × log10 2 that close above an
+// integer.
 int estimate_log10_of_power_of_two(int e)
 {
     const std::int64_t p = std::int64_t{e} * 1292913986;  // log10 2 × 2^32
@@ -128,36 +165,72 @@ int bit_length(std::uint64_t v)
 struct integer_part_and_rest {
     std::uint32_t whole;  // floor(m × 10^(5 − x))
     int half;             // the rest against one half: -1 below, 0 a tie, 1 above
+    bool exact;           // no rest at all
 };
 
-// m × 10^(5 − x) as the exact fraction num / den, then its integer part by
-// binary long division. The caller keeps x within two of the true decimal
-// exponent, so the integer part stays below 10^8 < 2^32.
+// The integer part of num / 2^k and the rest, read off the bits.
+integer_part_and_rest split_at_bit(const fixed_size_big_unsigned& num, int k)
+{
+    const auto whole = static_cast<std::uint32_t>(num.bits_from(k));
+    const bool half_bit = (num.bits_from(k - 1) & 1) != 0;
+    const bool below = num.any_below(k - 1);
+    return {whole, half_bit ? (below ? 1 : 0) : -1, !half_bit && !below};
+}
+
+// The integer part of num / den, below 2^32, and the rest: a quotient
+// estimated from the top 32 bits of den, at most three below the true
+// one, then corrected by exact subtractions. num is left as the rest.
+integer_part_and_rest divide(fixed_size_big_unsigned& num, const fixed_size_big_unsigned& den)
+{
+    // With s = 2^(32 − bits of den), D = floor(den × s) is in [2^31, 2^32)
+    // and N = floor(num × s) below 2^64, since num < 2^32 × den. N / (D + 1)
+    // is then at most num / den and less than three below it.
+    const int shift = den.bit_length() - 32;
+    const std::uint64_t d = den.bits_from(shift);
+    std::uint64_t whole = num.bits_from(shift) / (d + 1);
+    num.subtract_product(den, static_cast<std::uint32_t>(whole));
+    while (compare(num, den) >= 0) {
+        num.subtract(den);
+        ++whole;
+    }
+    const bool exact = num.is_zero();
+    num.shift_left(1);  // twice the rest, against the whole denominator
+    return {static_cast<std::uint32_t>(whole), compare(num, den), exact};
+}
+
+// m × 10^(5 − x), that is significand × 5^(5 − x) × 2^(binary_exponent +
+// 5 − x), as the exact fraction num / den: one of them holds the power of
+// five and the other, where the value is no integer, the power of two,
+// which then needs no division. The caller keeps x within one below the
+// true decimal exponent, so the integer part stays below 10^7 < 2^32.
 integer_part_and_rest scale(std::uint64_t significand, int binary_exponent, int x)
 {
+    const int fives = 5 - x;
+    const int twos = binary_exponent + fives;
     fixed_size_big_unsigned num(significand);
-    fixed_size_big_unsigned den(1);
-    if (binary_exponent >= 0)
-        num.shift_left(binary_exponent);
-    else
-        den.shift_left(-binary_exponent);
-    if (5 - x >= 0)
-        num.multiply_by_power_of_ten(5 - x);
-    else
-        den.multiply_by_power_of_ten(x - 5);
-
-    std::uint32_t whole = 0;
-    fixed_size_big_unsigned step = den;
-    step.shift_left(31);
-    for (int bit = 31; bit >= 0; --bit) {
-        if (compare(num, step) >= 0) {
-            num.subtract(step);
-            whole |= std::uint32_t{1} << bit;
-        }
-        step.shift_right_one();
+    if (fives >= 0) {
+        num.multiply_by_power_of_five(fives);
+        if (twos < 0)
+            return split_at_bit(num, -twos);
+        num.shift_left(twos);
+        return {static_cast<std::uint32_t>(num.bits_from(0)), -1, true};
     }
-    num.shift_left(1);  // twice the rest, against the whole denominator
-    return {whole, compare(num, den)};
+    fixed_size_big_unsigned den(1);
+    den.multiply_by_power_of_five(-fives);
+    if (twos >= 0)
+        num.shift_left(twos);
+    else
+        den.shift_left(-twos);
+    return divide(num, den);
+}
+
+// The same value scaled by one power of ten less: the last digit of the
+// integer part joins the rest.
+integer_part_and_rest drop_last_digit(integer_part_and_rest s)
+{
+    const std::uint32_t digit = s.whole % 10;
+    const int half = digit > 5 ? 1 : digit < 5 ? -1 : s.exact ? 0 : 1;
+    return {s.whole / 10, half, digit == 0 && s.exact};
 }
 
 }  // namespace
@@ -165,15 +238,17 @@ integer_part_and_rest scale(std::uint64_t significand, int binary_exponent, int 
 six_digits round_to_six_digits(std::uint64_t significand, int binary_exponent)
 {
     // Step 1: the decimal exponent X with 10^X <= m < 10^(X+1). The bit
-    // length puts m in [2^(b-1), 2^b), which leaves two candidates; the
-    // integer part of the scaled value tells which one holds.
+    // length puts m in [2^(b-1), 2^b), which leaves two candidates, the
+    // estimate and the one above it; scaled for the lower one, an integer
+    // part of seven digits tells that it is the upper one, and then
+    // already holds its six digits and the rest.
     const int b = binary_exponent + bit_length(significand);
     int x = estimate_log10_of_power_of_two(b - 1);
     integer_part_and_rest s = scale(significand, binary_exponent, x);
-    while (s.whole >= 1000000 || s.whole < 100000) {
-        x += s.whole >= 1000000 ? 1 : -1;
-        s = scale(significand, binary_exponent, x);
-    }
+    while (s.whole < 100000)  // an estimate too high, which the bound above rules out
+        s = scale(significand, binary_exponent, --x);
+    for (; s.whole >= 1000000; ++x)
+        s = drop_last_digit(s);
 
     // Step 2: the nearest integer, a tie to the even one.
     std::uint32_t digits = s.whole;

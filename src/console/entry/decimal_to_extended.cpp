@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "extended/wide_integer.h"
+
 namespace console {
 
 // 0x1.173b4512a88a8d0ap-8192, as MPFR rounds 10^-2466 to 64 bits.
@@ -90,10 +92,10 @@ ftoc::extended decimal_to_extended::to_extended(std::uint64_t n)
 {
     if (n == 0)
         return ftoc::extended(0);
-    std::uint16_t exponent = ftoc::layout::exponent_bias + ftoc::layout::fraction_bits;
-    for (; (n & ftoc::layout::integer_bit) == 0; n <<= 1)
-        --exponent;
-    return ftoc::extended_from_bits(exponent, n);
+    const int shift = ftoc::detail::leading_zeros(n);
+    return ftoc::extended_from_bits(
+        static_cast<std::uint16_t>(ftoc::layout::exponent_bias + ftoc::layout::fraction_bits - shift),
+        n << shift);
 }
 
 ftoc::extended decimal_to_extended::convert(ftoc::extended accumulator, std::int64_t exponent,

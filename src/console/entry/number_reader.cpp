@@ -66,13 +66,12 @@ std::streambuf* stream_buffer(std::ios_base& str)
 
 }  // namespace
 
-number_reader::iter_type number_reader::read_extended(iter_type in, iter_type end, std::ios_base& str,
+number_reader::iter_type number_reader::read_extended(iter_type in, iter_type end, std::streambuf* buffer,
                                                       std::ios_base::iostate& err, ftoc::extended& v)
 {
     // A stream on a buffer that lends its blocks (ftoc's own input buffer
     // does) hands the facet iterators on that same buffer: the scan may
     // then work in the block directly.
-    std::streambuf* const buffer = stream_buffer(str);
     if (auto* source = dynamic_cast<block_source*>(buffer)) {
         block_window window(*source);
         scan_cursor<block_window> cursor(window);
@@ -91,7 +90,7 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
                                                std::ios_base::iostate& err, long double& v) const
 {
     ftoc::extended x;
-    in = read_extended(in, end, str, err, x);
+    in = read_extended(in, end, stream_buffer(str), err, x);
     if (!(err & std::ios_base::failbit))
         v = ftoc::to_long_double(x);
     return in;
@@ -101,7 +100,7 @@ number_reader::iter_type number_reader::do_get(iter_type in, iter_type end, std:
                                                std::ios_base::iostate& err, double& v) const
 {
     ftoc::extended x;
-    in = read_extended(in, end, str, err, x);
+    in = read_extended(in, end, stream_buffer(str), err, x);
     if (err & std::ios_base::failbit)
         return in;
 
@@ -124,7 +123,7 @@ std::istream& extract_extended(std::istream& in, ftoc::extended& v)
     const std::istream::sentry ready(in);
     if (ready) {
         std::ios_base::iostate err = std::ios_base::goodbit;
-        number_reader::read_extended(std::istreambuf_iterator<char>(in), {}, in, err, v);
+        number_reader::read_extended(std::istreambuf_iterator<char>(in), {}, in.rdbuf(), err, v);
         in.setstate(err);
     }
     return in;

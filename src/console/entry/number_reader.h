@@ -32,7 +32,9 @@ protected:
 private:
     friend std::istream& extract_extended(std::istream& in, ftoc::extended& v);
 
-    static iter_type read_extended(iter_type in, iter_type end, std::ios_base& str,
+    // The scan from `in`, on `buffer`, the buffer the iterators read (null
+    // when there is none to be known).
+    static iter_type read_extended(iter_type in, iter_type end, std::streambuf* buffer,
                                    std::ios_base::iostate& err, ftoc::extended& v);
 };
 
