@@ -4,6 +4,14 @@ namespace console {
 
 namespace {
 
+int bit_length(std::uint64_t v)
+{
+    int n = 0;
+    for (; v != 0; v >>= 1)
+        ++n;
+    return n;
+}
+
 // An unsigned integer of fixed size, big enough for every product below:
 // the largest is a 64-bit significand times 5^4957 (scaling the smallest
 // 80-bit subnormals, near 2^-16445, to six digits from an estimate one
@@ -87,12 +95,7 @@ public:
 
     int bit_length() const
     {
-        if (size_ == 0)
-            return 0;
-        int n = 32 * (size_ - 1);
-        for (std::uint32_t top = limbs_[size_ - 1]; top != 0; top >>= 1)
-            ++n;
-        return n;
+        return size_ == 0 ? 0 : 32 * (size_ - 1) + console::bit_length(limbs_[size_ - 1]);
     }
 
     // floor(value / 2^position) modulo 2^64; a negative position shifts
@@ -151,14 +154,6 @@ int estimate_log10_of_power_of_two(int e)
 {
     const std::int64_t p = std::int64_t{e} * 1292913986;  // log10 2 × 2^32
     return static_cast<int>(p >= 0 ? p >> 32 : -((-p + 0xFFFFFFFF) >> 32));
-}
-
-int bit_length(std::uint64_t v)
-{
-    int n = 0;
-    for (; v != 0; v >>= 1)
-        ++n;
-    return n;
 }
 
 // m × 10^(5 − x) as its integer part and where the rest stands.
