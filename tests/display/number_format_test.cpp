@@ -166,6 +166,46 @@ TEST(NumberFormat, ExtendedValues)
     }
 }
 
+// The encodings the extended type does not support, as the type reads
+// them as operands: the default NaN, negative, whatever their sign and
+// payload. A pseudo-denormal is the value it stands for, the smallest
+// normal's exponent with its own significand. The same on every build.
+TEST(NumberFormat, NonCanonicalEncodings)
+{
+    const struct {
+        int line;
+        std::uint16_t sign_exponent;
+        std::uint64_t significand;
+        const char* text;
+    } rows[] = {
+        // Unnormals: a normal field without the integer bit.
+        {__LINE__, 0x3FFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0xBFFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0x7FFE, 0x7FFFFFFFFFFFFFFF, "-NAN"},
+        {__LINE__, 0x0001, 0x0000000000000001, "-NAN"},
+        // Pseudo-zeros.
+        {__LINE__, 0x0001, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0xC000, 0x0000000000000000, "-NAN"},
+        // Pseudo-infinities and pseudo-NaNs.
+        {__LINE__, 0x7FFF, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0xFFFF, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0x7FFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0x7FFF, 0x0000000000000001, "-NAN"},
+        // Pseudo-denormals: the value, as the normal of the same bits.
+        {__LINE__, 0x0000, 0x8000000000000000, "3.3621e-4932"},
+        {__LINE__, 0x0001, 0x8000000000000000, "3.3621e-4932"},
+        {__LINE__, 0x8000, 0xFFFFFFFFFFFFFFFF, "-6.72421e-4932"},
+        // Beside them, the supported encodings of field 0 and 0x7FFF.
+        {__LINE__, 0x0000, 0x7FFFFFFFFFFFFFFF, "3.3621e-4932"},
+        {__LINE__, 0x0000, 0x0000000000000000, "0"},
+        {__LINE__, 0x7FFF, 0x8000000000000000, "+INF"},
+        {__LINE__, 0x7FFF, 0x8000000000000001, "+NAN"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text_of(ftoc::extended_from_bits(row.sign_exponent, row.significand)), row.text)
+            << "row at line " << row.line;
+}
+
 // The exact scaling reads only limbs it has written: the digits are the
 // same whatever an earlier call left on the stack.
 TEST(NumberFormat, DigitsDoNotDependOnWhatTheStackHeld)

@@ -63,8 +63,12 @@ ftoc::extended times_power_of_ten(ftoc::extended x, std::int64_t k)
     const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
 
     // Very small: one factor of 10^-2466 first, so that the power left to
-    // divide by stays finite; what is still below 10^-4931 after it is
-    // beneath the smallest subnormal.
+    // divide by stays finite; what is still below 10^-4931 after it comes
+    // back 0. For a mantissa of fewer than some 2,450 digits that is the
+    // value itself, beneath the smallest subnormal; a longer one (the
+    // accumulator reaches about 1.19e4932) can stand for anything up to
+    // about 1.2e-2466, and comes back 0 all the same: the entry's value is
+    // narrowed to double, where every value that small is 0 anyway.
     if (k <= smallest_normal_power) {
         x *= ten_to_minus_2466;
         k += small_number_step;
