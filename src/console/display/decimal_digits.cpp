@@ -1,15 +1,14 @@
 #include "console/display/decimal_digits.h"
 
+#include "extended/wide_integer.h"
+
 namespace console {
 
 namespace {
 
 int bit_length(std::uint64_t v)
 {
-    int n = 0;
-    for (; v != 0; v >>= 1)
-        ++n;
-    return n;
+    return v == 0 ? 0 : 64 - ftoc::detail::leading_zeros(v);
 }
 
 constexpr std::uint32_t small_powers_of_five[] = {
