@@ -92,12 +92,19 @@ private:
     {
         // While the accumulator is an integer below 2^64 the multiply-add
         // is exact in a 64-bit significand: nothing rounds, and a machine
-        // integer does the same work in a fraction of the time.
+        // integer does the same work in a fraction of the time, in the
+        // digit loop itself.
+        if (stage_ == exact && exact_ < exact_limit) {
+            exact_ = exact_ * 10 + static_cast<unsigned>(d);
+            return true;
+        }
+        return accumulate_rounded(d);
+    }
+
+    // The digits past those a 64-bit integer holds, in the extended format.
+    bool accumulate_rounded(int d)
+    {
         if (stage_ == exact) {
-            if (exact_ < exact_limit) {
-                exact_ = exact_ * 10 + static_cast<unsigned>(d);
-                return true;
-            }
             accumulator_ = to_extended(exact_);
             stage_ = rounded;
         }
