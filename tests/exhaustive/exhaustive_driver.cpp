@@ -92,14 +92,14 @@ std::string shard_digest(exhaustive::evaluator& evaluator, domain d, std::uint32
 {
     XXH3_state_t hash;
     XXH3_128bits_reset(&hash);
-    exhaustive::input_results results;
+    exhaustive::input_results results{};
     // Records gathered into one buffer, so that the hash takes long runs.
     static unsigned char buffer[1 << 16];
     std::size_t used = 0;
     const std::uint32_t first = shard << exhaustive::shard_bits;
     for (std::uint32_t i = 0; i < inputs; ++i) {
         evaluator.run(d, first + i, results);
-        if (sizeof buffer - used < exhaustive::record_size) {
+        if (sizeof buffer - used < exhaustive::record_room) {
             XXH3_128bits_update(&hash, buffer, used);
             used = 0;
         }
