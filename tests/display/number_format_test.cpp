@@ -35,6 +35,14 @@ std::string text_of(ftoc::extended x)
     return std::string(text, console::number_text(x, text));
 }
 
+// An extended value by its fields, and its text.
+struct extended_row {
+    int line;
+    std::uint16_t sign_exponent;
+    std::uint64_t significand;
+    const char* text;
+};
+
 // Leaves `junk` in the stack the next call's frames will take.
 [[gnu::noinline]] void fill_stack(unsigned char junk)
 {
@@ -137,12 +145,7 @@ TEST(NumberFormat, ExtendedValues)
 {
     if (!ftoc::long_double_holds_extended)
         GTEST_SKIP() << "long double does not hold every extended value";
-    const struct {
-        int line;
-        std::uint16_t sign_exponent;
-        std::uint64_t significand;
-        const char* text;
-    } rows[] = {
+    const extended_row rows[] = {
         {__LINE__, 0x7FFE, 0xFFFFFFFFFFFFFFFF, "1.18973e+4932"},
         {__LINE__, 0xFFFE, 0xFFFFFFFFFFFFFFFF, "-1.18973e+4932"},
         {__LINE__, 0x0000, 0x0000000000000001, "3.6452e-4951"},
@@ -172,12 +175,7 @@ TEST(NumberFormat, ExtendedValues)
 // normal's exponent with its own significand. The same on every build.
 TEST(NumberFormat, NonCanonicalEncodings)
 {
-    const struct {
-        int line;
-        std::uint16_t sign_exponent;
-        std::uint64_t significand;
-        const char* text;
-    } rows[] = {
+    const extended_row rows[] = {
         // Unnormals: a normal field without the integer bit.
         {__LINE__, 0x3FFF, 0x4000000000000000, "-NAN"},
         {__LINE__, 0xBFFF, 0x4000000000000000, "-NAN"},

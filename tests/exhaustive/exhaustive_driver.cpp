@@ -151,50 +151,46 @@ int digest(int argc, char** argv, unsigned long long inputs, bool judge)
     return 0;
 }
 
-// FIRST and COUNT of a command's arguments "DOMAIN FIRST COUNT".
-bool parse_range(int argc, char** argv, domain& d, unsigned long long& first, unsigned long long& count)
+// Runs every input of the range "DOMAIN FIRST COUNT" that argv gives and
+// hands each, its index and its results, to `write`.
+template <typename Write>
+int each_input(int argc, char** argv, Write write)
 {
-    return argc == 3 && exhaustive::parse_domain(argv[0], d) &&
-           exhaustive::parse_number(argv[1], 0xFFFFFFFF, first) &&
-           exhaustive::parse_number(argv[2], 0x100000000 - first, count);
+    domain d;
+    unsigned long long first, count;
+    if (argc != 3 || !exhaustive::parse_domain(argv[0], d) ||
+        !exhaustive::parse_number(argv[1], 0xFFFFFFFF, first) ||
+        !exhaustive::parse_number(argv[2], 0x100000000 - first, count))
+        return usage();
+    exhaustive::evaluator evaluator;
+    exhaustive::input_results results;
+    for (unsigned long long i = first; i < first + count; ++i) {
+        evaluator.run(d, static_cast<std::uint32_t>(i), results);
+        write(i, results);
+    }
+    return 0;
 }
 
 int cases(int argc, char** argv)
 {
-    domain d;
-    unsigned long long first, count;
-    if (!parse_range(argc, argv, d, first, count))
-        return usage();
-    exhaustive::evaluator evaluator;
-    exhaustive::input_results results;
-    char line[exhaustive::line_size + 16];
-    for (unsigned long long i = first; i < first + count; ++i) {
-        evaluator.run(d, static_cast<std::uint32_t>(i), results);
+    return each_input(argc, argv, [](unsigned long long i, const exhaustive::input_results& results) {
+        char line[exhaustive::line_size + 16];
         const int head = std::snprintf(line, sizeof line, "%llu ", i);
         std::size_t size = static_cast<std::size_t>(head) + exhaustive::write_line(results, line + head);
         line[size++] = '\n';
         std::fwrite(line, 1, size, stdout);
-    }
-    return 0;
+    });
 }
 
 int judge_cases(int argc, char** argv)
 {
 #ifdef FTOC_PRINTF_JUDGE
-    domain d;
-    unsigned long long first, count;
-    if (!parse_range(argc, argv, d, first, count))
-        return usage();
-    exhaustive::evaluator evaluator;
-    exhaustive::input_results results;
-    for (unsigned long long i = first; i < first + count; ++i) {
-        evaluator.run(d, static_cast<std::uint32_t>(i), results);
+    return each_input(argc, argv, [](unsigned long long i, const exhaustive::input_results& results) {
         char x[exhaustive::judge_text_size], c[exhaustive::judge_text_size];
         const std::size_t x_size = exhaustive::printf_text(ftoc::double_from_bits(results.x), x);
         const std::size_t c_size = exhaustive::printf_text(ftoc::double_from_bits(results.celsius), c);
         std::printf("%llu %.*s %.*s\n", i, static_cast<int>(x_size), x, static_cast<int>(c_size), c);
-    }
-    return 0;
+    });
 #else
     (void)argc;
     (void)argv;
