@@ -53,17 +53,19 @@ bool input_in_line_mode(line_ends& ends);
 int read_input_now(char* buffer, int size);
 
 // Output that a buffer holds for a descriptor until the normal end of the
-// run. A run ended from outside during the key wait writes these bytes out
-// before it ends, so that the result is not lost: the wait's guard copies
-// the registration before it installs its handlers, nothing changes the
-// bytes while it waits, and the guard that writes them sets the count to
-// 0, so that they go out once (held_write_out). Nothing registered,
-// nothing to write.
+// run. The key wait's guard writes these bytes out as the wait ends, before
+// it comes down, so that a run ended from outside at any moment of the end
+// does not lose the result: the guard copies the registration before it
+// installs its handlers, nothing changes the bytes while it waits, and the
+// guard that writes them sets the count to 0, so that they go out once
+// (held_write_out). Nothing registered, nothing to write.
 struct held_output {
     int fd = -1;
     const char* data = nullptr;
     // The bytes held at data.
     std::size_t* count = nullptr;
+    // Set when the guard could not write them all: the run's status says so.
+    bool* failed = nullptr;
 };
 inline held_output registered_output;
 
