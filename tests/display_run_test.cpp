@@ -144,7 +144,8 @@ TEST(DisplayRun, FailedTextIsTriedAgainAtTheEndOfTheRun)
     pty_run run([out_fd, limit] {
         const rlimit none{0, limit.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &none);
-        support::place_standard_descriptors(support::child_fd::inherited, out_fd, support::child_fd::inherited);
+        support::place_standard_descriptors(support::child_fd::inherited, out_fd,
+                                            support::child_fd::inherited);
         support::exec_program();
         return 127;
     });

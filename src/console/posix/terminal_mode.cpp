@@ -42,7 +42,8 @@ bool enter_raw_mode()
     // TCSANOW, not TCSAFLUSH: flushing would throw away a key typed ahead,
     // and that key must end the wait at once.
     termios now;
-    if (set_mode_now(fd, raw) && get_mode(fd, now) && !(now.c_lflag & raw_off_l) && !(now.c_iflag & raw_off_i))
+    if (set_mode_now(fd, raw) && get_mode(fd, now) && !(now.c_lflag & raw_off_l) &&
+        !(now.c_iflag & raw_off_i))
         return true;
     // tcsetattr succeeds when any part of the change took; half a raw mode
     // is no raw mode.
