@@ -12,11 +12,14 @@ namespace console {
 void prepare_descriptors();
 
 // One blocking read of at most `size` bytes, retried when a signal
-// interrupts it: the count read, or 0 at end of input or on failure.
+// interrupts it: the count read, or 0 at end of input or on failure. A
+// descriptor that its caller left non-blocking is waited on until there is
+// something to read, its end or an error, and its flags are left alone.
 int read_descriptor(int fd, char* buffer, int size);
 
 // Writes some of the bytes: the count written (at least 1), or -1 when the
-// write fails.
+// write fails. Like the read, it waits for room on a descriptor left
+// non-blocking, for as long as that takes.
 long write_descriptor(int fd, const char* data, std::size_t size);
 
 // Whether the descriptor is a console (an interactive terminal), not a
