@@ -175,7 +175,8 @@ TEST(DescriptorIo, NoWaitPipesWait)
             ::Sleep(300);
             char block[4096];
             DWORD n;
-            while (drained.size() < filled + 1 && ::ReadFile(reader, block, sizeof block, &n, nullptr) && n > 0)
+            while (drained.size() < filled + 1 && ::ReadFile(reader, block, sizeof block, &n, nullptr) &&
+                   n > 0)
                 drained.append(block, n);
         });
         standard_handle out(STD_OUTPUT_HANDLE, pipe.write);
