@@ -19,6 +19,7 @@
 #include "process.h"
 #include "pty_run.h"
 
+using support::available;
 using support::escaped;
 using support::killed_by;
 using support::pty_run;
@@ -28,17 +29,6 @@ namespace {
 
 const std::string first_label = "\r\nTemperatura em Ferenhiet:\t";
 const std::string whole_text = first_label + "\r\nTemperatura em celsius:\t37.7778";
-
-// What is in the pipe now, without waiting; all of it once the writer ends.
-std::string available(int fd)
-{
-    std::string bytes;
-    char block[1024];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(n));
-    return bytes;
-}
 
 // The exit status, or below -1000 for a death by a signal.
 int exited_with(int status)

@@ -34,18 +34,6 @@ void set_non_blocking(int fd)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// What the pipe holds now, without waiting.
-std::string available(int fd)
-{
-    set_non_blocking(fd);
-    std::string bytes;
-    char block[4096];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(n));
-    return bytes;
-}
-
 // The program without a terminal, its descriptors placed, after `before`
 // has run in the child.
 template <typename Before>
@@ -163,11 +151,12 @@ TEST(StandardDescriptors, NonBlockingFilesWaitAndAFileSizeLimitFailsTheWrite)
             ::close(mine);
         } else if (row.how == output_pipe_full) {
             support::sleep_ms(300);
-            got = available(mine);
+            set_non_blocking(mine);
+            got = support::available(mine);
         }
         const int status = support::wait_for_exit(pid);
         if (row.how == output_pipe_full) {
-            got += available(mine);
+            got += support::available(mine);
             got.erase(0, got.find_first_not_of('f'));
             ::close(mine);
         } else if (row.how == file_size_limit) {

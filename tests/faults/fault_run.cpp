@@ -36,17 +36,6 @@ bool ended(pid_t pid)
            info.si_pid == pid;
 }
 
-std::string available(int fd)
-{
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    std::string bytes;
-    char block[4096];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(n));
-    return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -102,7 +91,8 @@ int main(int argc, char** argv)
         got = out.contents();
     } else if (output == "stalled") {
         // The filling is 'f' bytes, which the program's text never holds.
-        got = available(ends[0]);
+        ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+        got = support::available(ends[0]);
         const std::size_t filling = got.find('f');
         if (filling != std::string::npos)
             got.erase(filling, got.find_last_of('f') + 1 - filling);
