@@ -43,6 +43,7 @@ trap 'rm -rf "$work"' EXIT
 first_label='\r\nTemperatura em Ferenhiet:\t'
 whole="$first_label"'\r\nTemperatura em celsius:\t37.7778'
 
+command -v strace >/dev/null || { echo "$0: no strace: install it (Debian package strace)" >&2; exit 1; }
 if ! strace -qq -o /dev/null true 2>"$work/refused"; then
     echo "$0: this system does not let strace trace a process ($(head -n 1 "$work/refused")); no fault was injected" >&2
     exit 1
