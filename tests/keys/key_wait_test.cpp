@@ -209,6 +209,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         {__LINE__, "\x1b\x1bOpk", ""},      // Alt with keypad 0 has no code
         {__LINE__, "\x1b[M !!k", ""},       // a mouse report
         {__LINE__, "\x1b[97;5u", ""},       // Ctrl+A in the CSI u form
+        {__LINE__, "\x1b[1114111uk", "k"},  // U+10FFFF in the CSI u form: a character, and a press
         {__LINE__, "\x1b[57441;2u\x1b[57441;2:3u\x1b[97;1:3uk", ""},  // Shift alone, releases
         {__LINE__, "\x1b[27;5;13~", ""},    // Ctrl+Enter, modifyOtherKeys
         {__LINE__, "\x1b[M", ""},           // st's Ctrl+Delete, once the Esc wait has passed
