@@ -21,6 +21,7 @@
 #include "console/keys/getch.h"
 #include "console/keys/key_channel.h"
 #include "console/keys/key_decoder.h"
+#include "console/stdin_buffer.h"
 #include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
@@ -116,6 +117,30 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
         // Had the line's rest ended the wait, the k would still be there.
         expect_wait_ended(run, before, r.left);
     }
+}
+
+// An entry line of exactly one read, ended by Ctrl+D, leaves nothing: the
+// look for its rest finds nothing to read and goes on to the wait, even
+// with errno still at EINTR from an earlier call that a signal
+// interrupted and that was made again. The entry read as the run reads it,
+// in a child.
+TEST(KeyWait, NothingLeftOfAFullLineIsNoReasonToLookAgain)
+{
+    pty_run run([] {
+        console::stdin_buffer entry(0);
+        if (entry.sgetc() == std::char_traits<char>::eof())
+            return 1;
+        console::open_key_channel();
+        errno = EINTR;
+        say(1, "<" + std::to_string(getch()) + ">");
+        return 0;
+    });
+    const termios before = run.mode();
+    run.type("98.6" + std::string(508, ' ') + char(before.c_cc[VEOF]));
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    run.type("k");
+    EXPECT_TRUE(run.wait_for_output("<107>", 5000)) << escaped(run.screen());
+    expect_wait_ended(run, before);
 }
 
 // getch called before anything has read standard input has no entry line
