@@ -521,8 +521,8 @@ std::optional<decoded> decode_csi_u(const sequence& seq)
     const long mods = params.value[1][0];
     decoded d = code_press(params.value[0][0], protocol_modifiers(mods), seq.length);
     // Caps Lock chooses no column, but a letter alone types its capital,
-    // and the character typed is what such a press gives: the one press
-    // from a terminal whose character is not the table's.
+    // and the character typed is what such a press gives: the one letter
+    // from a terminal whose code is not the key table's.
     constexpr unsigned protocol_caps_lock = 64;
     const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
     if (caps_lock && d.pressed.col == column::alone && is_letter(d.pressed.key))
