@@ -4,7 +4,8 @@
 // replaced here, at link time: the write by a script of how much each call
 // takes on that descriptor, the bytes it takes passed on to a real pipe;
 // tcsetattr raises SIGTERM, so that the signal comes inside the guard's own
-// block, as the wait is undone. The guard itself is the one the program
+// block, as the wait is undone; tcgetattr gives the guard a mode for a
+// terminal that is not there. The guard itself is the one the program
 // uses.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ extern "C" {
 
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_tcsetattr(int fd, int when, const termios* mode);
+int __real_tcgetattr(int fd, termios* mode);
 
 ssize_t __wrap_write(int fd, const void* data, size_t size)
 {
@@ -65,6 +67,14 @@ int __wrap_tcsetattr(int fd, int when, const termios* mode)
         ::raise(SIGTERM);
     }
     return __real_tcsetattr(fd, when, mode);
+}
+
+int __wrap_tcgetattr(int fd, termios* mode)
+{
+    if (fd != -1)
+        return __real_tcgetattr(fd, mode);
+    *mode = termios{};
+    return 0;
 }
 
 }  // extern "C"
@@ -123,8 +133,9 @@ TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
                 ::sigaddset(&term, SIGTERM);
                 ::sigprocmask(SIG_BLOCK, &term, nullptr);
             }
-            const termios mode{};
-            console::guard_signals(-1, mode, mode);
+            termios mode;
+            if (!console::guard_signals(-1, mode))
+                ::_exit(3);
             script = r.takes;
             raise_in_tcsetattr = true;
             console::restore_and_unguard();

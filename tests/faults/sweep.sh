@@ -2,8 +2,9 @@
 # The end of a run with a fault at every system call: one run is traced
 # with strace (standard input a file, standard output a file, a
 # pseudo-terminal as the controlling terminal, one key press), and every
-# call from the key read on the terminal to the exit is listed with its
-# occurrence number, from the trace, so that the list follows the code.
+# call from the start of the key wait (the first after the entry's last
+# read of standard input) to the exit is listed with its occurrence
+# number, from the trace, so that the list follows the code.
 # Then one run for each:
 #
 #   SIGTERM at the call (strace -e inject=CALL:signal=SIGTERM:when=N), with
@@ -51,18 +52,19 @@ fi
 
 started=$(date +%s%N)
 
-# One line per call from the key read to the exit: "NAME N", N the call's
-# occurrence among the calls of its name from the start of the run.
-calls_from_key_read() {  # trace
-    local tty
-    tty=$(sed -n 's/^openat(.*"\/dev\/tty".*) = \([0-9]*\)$/\1/p' "$1" | head -n 1)
-    [ -n "$tty" ] || { echo "$0: the traced run opened no terminal" >&2; exit 1; }
-    awk -v key="read($tty, " '
+# One line per call from the start of the key wait to the exit: "NAME N",
+# N the call's occurrence among the calls of its name from the start of
+# the run.
+calls_of_key_wait() {  # trace
+    local entry
+    entry=$(grep -n '^read(0, ' "$1" | tail -n 1 | cut -d: -f1)
+    [ -n "$entry" ] || { echo "$0: the traced run read no entry" >&2; exit 1; }
+    grep -q '^openat(.*"/dev/tty".*) = [0-9]*$' "$1" || { echo "$0: the traced run opened no terminal" >&2; exit 1; }
+    awk -v entry="$entry" '
         match($0, /^[a-z0-9_]+\(/) {
             name = substr($0, 1, RLENGTH - 1)
             seen[name]++
-            if (index($0, key) == 1) from = 1
-            if (from) print name, seen[name]
+            if (NR > entry) print name, seen[name]
         }' "$1"
 }
 
@@ -80,7 +82,7 @@ reads_and_writes() {  # trace
 
 for output in file gone; do
     "$run" "$output" -- strace -qq -o "$work/trace.$output" "$ftoc" >"$work/traced.$output"
-    calls_from_key_read "$work/trace.$output" >"$work/calls.$output"
+    calls_of_key_wait "$work/trace.$output" >"$work/calls.$output"
 done
 reads_and_writes "$work/trace.file" >"$work/reads-and-writes"
 

@@ -162,16 +162,26 @@ void put_back_actions(bool ending)
 
 }  // namespace
 
-void guard_signals(int fd, const termios& saved, const termios& raw)
+bool guard_signals(int fd, termios& saved)
 {
-    guarded.fd = fd;
-    guarded.saved = &saved;
-    guarded.raw = &raw;
-    held.take();
     ::sigemptyset(&all_guarded);
     for (int s = 1; s < most_signals; ++s)
         if (handler_for(s))
             ::sigaddset(&all_guarded, s);
+    // Held back from the wait's first call until every handler is up: a
+    // signal before then would end the run by its default action, with the
+    // result still held.
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
+    if (!get_mode(fd, saved)) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        return false;
+    }
+    guarded.fd = fd;
+    guarded.saved = &saved;
+    // Until the wait makes the terminal raw, a continue keeps it as found.
+    guarded.raw = &saved;
+    held.take();
 
     for (int s = 1; s < most_signals; ++s) {
         installed[s] = false;
@@ -190,6 +200,17 @@ void guard_signals(int fd, const termios& saved, const termios& raw)
         act.sa_flags = SA_RESTART | (ends_the_run(s) ? SA_RESETHAND : 0);
         installed[s] = ::sigaction(s, &act, &previous[s]) == 0;
     }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return true;
+}
+
+void guard_raw_mode(const termios& raw)
+{
+    // A handler reads the pointer whole or not at all.
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
+    guarded.raw = &raw;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool restore_and_unguard()
