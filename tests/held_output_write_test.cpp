@@ -82,8 +82,8 @@ const std::string wait_ended = "<wait ended>";
 // goes out once and in order however the descriptor takes them, an
 // interrupted write is made again, and a failed one gives up the rest at
 // once; nothing past the held bytes goes out. A SIGTERM that the run had
-// blocked before the guard went up ends nothing: the guard leaves the text
-// to the normal end of the run, which writes it, once.
+// blocked before the guard went up ends nothing: the guard writes the text
+// as the wait ends, once, and the normal end of the run finds nothing left.
 TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
 {
     const std::string text = "\r\nTemperatura em celsius:\t37.7778";
@@ -99,7 +99,7 @@ TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
         {__LINE__, false, {-EINTR, 3, -EINTR, all}, text},
         {__LINE__, false, {5, -EIO, all}, text.substr(0, 5)},
         {__LINE__, false, {-ENOSPC, all}, ""},
-        {__LINE__, true, {all}, wait_ended + text},
+        {__LINE__, true, {all}, text + wait_ended},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line);

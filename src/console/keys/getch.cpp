@@ -6,11 +6,12 @@
 
 namespace console {
 
+// A cell without a code is -1, the first code for none.
+static_assert(no_code == -1, "no code is the first code -1");
+
 key_codes codes_for(const key_press& press)
 {
     const std::int16_t cell = cell_for(press);
-    if (cell == no_code)
-        return {};
     if (cell >= byte_values)
         return {0, cell - byte_values};
     return {cell, -1};

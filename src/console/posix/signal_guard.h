@@ -31,10 +31,11 @@ bool in_foreground(int fd);
 // blocked, and ends nothing. All three must outlive restore_and_unguard.
 void guard_signals(int fd, const termios& saved, const termios& raw);
 
-// Puts the saved mode back and the signals' actions as they were before
-// guard_signals, with every guarded signal held back until both are done:
-// a SIGCONT between the two would make the terminal raw again. True when
-// the mode was put back.
+// Puts the saved mode back, writes out the held output and puts the
+// signals' actions back as they were before guard_signals, with every
+// guarded signal held back until all is done but between two writes of
+// the held output, where an ending signal still ends the run with the
+// output written once. True when the mode was put back.
 bool restore_and_unguard();
 
 }  // namespace console

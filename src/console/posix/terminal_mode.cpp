@@ -2,6 +2,7 @@
 #include <termios.h>
 
 #include "console/keys/key_channel.h"
+#include "console/posix/mode_calls.h"
 #include "console/posix/signal_guard.h"
 #include "console/posix/terminal_channel.h"
 
@@ -24,7 +25,7 @@ constexpr tcflag_t raw_off_i = ICRNL | INLCR | IGNCR | ISTRIP | IXON;
 bool save_mode()
 {
     const int fd = terminal_channel();
-    return fd >= 0 && ::tcgetattr(fd, &saved) == 0;
+    return fd >= 0 && get_mode(fd, saved);
 }
 
 bool enter_raw_mode()
@@ -41,7 +42,7 @@ bool enter_raw_mode()
     // TCSANOW, not TCSAFLUSH: flushing would throw away a key typed ahead,
     // and that key must end the wait at once.
     termios now;
-    if (::tcsetattr(fd, TCSANOW, &raw) == 0 && ::tcgetattr(fd, &now) == 0 && !(now.c_lflag & raw_off_l) &&
+    if (set_mode_now(fd, raw) && get_mode(fd, now) && !(now.c_lflag & raw_off_l) &&
         !(now.c_iflag & raw_off_i))
         return true;
     // tcsetattr succeeds when any part of the change took; half a raw mode
