@@ -47,7 +47,7 @@ struct input_results {
 
 // A text in memory as one block of standard input, which it is
 // entirely: its end is the end of input.
-class memory_entry final : public std::streambuf, public console::block_source {
+class memory_entry final : public console::block_source {
 public:
     void set(const char* text, std::size_t size)
     {
