@@ -68,7 +68,8 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
                                 ftoc::layout::fraction_bits;
     const six_digits rounded = round_to_six_digits(significand, binary_exponent);
     char digits[6];
-    for (int i = 5, d = static_cast<int>(rounded.digits); i >= 0; --i, d /= 10)
+    std::uint32_t d = rounded.digits;
+    for (int i = 5; i >= 0; --i, d /= 10)
         digits[i] = static_cast<char>('0' + d % 10);
     int kept = 6;  // digits left once trailing zeros go
     while (kept > 1 && digits[kept - 1] == '0')
