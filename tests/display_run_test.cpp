@@ -84,8 +84,10 @@ volatile std::sig_atomic_t cut_in = 0;
 
 bool handlers_run_with_their_mask()
 {
-    struct sigaction first {
-    }, second{}, old_first, old_second;
+    struct sigaction first = {};
+    struct sigaction second = {};
+    struct sigaction old_first;
+    struct sigaction old_second;
     first.sa_handler = [](int) {
         in_first = 1;
         ::raise(SIGUSR2);

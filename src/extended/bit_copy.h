@@ -38,8 +38,8 @@ inline double double_from_bits(std::uint64_t u)
 // reads a double as the x87 unit does, would take it for a signalling one.
 inline double x87_quiet_nan()
 {
-    return double_from_bits(layout::binary64::infinity_bits |
-                            std::uint64_t{1} << (layout::binary64::fraction_bits - 1));
+    const std::uint64_t top_fraction_bit = std::uint64_t{1} << (layout::binary64::fraction_bits - 1);
+    return double_from_bits(layout::binary64::infinity_bits | top_fraction_bit);
 }
 
 #ifdef FTOC_LONG_DOUBLE_IS_X87
