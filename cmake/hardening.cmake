@@ -3,7 +3,8 @@
 # how ftoc itself is linked.
 #
 # FTOC_DPKG_BUILDFLAGS: the flags are Debian's own, from dpkg-buildflags
-# for the target with every hardening feature on, as a Debian package is
+# for the target with every hardening feature on and large-file support
+# (64-bit file offsets on the 32-bit targets), as a Debian package is
 # built, with the stack-clash probes and control-flow protection that it
 # leaves out. Otherwise, unless the build is instrumented (sanitizers,
 # fuzzing): a stack protector, stack-clash probes, control-flow protection
@@ -62,7 +63,7 @@ if(FTOC_DPKG_BUILDFLAGS)
   # places then build the same bytes. The target's flags, in a cross build
   # as in a native one: dpkg-buildflags asks for the host architecture.
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all future=+lfs"
                             DEB_HOST_ARCH=${FTOC_DEBIAN_ARCH} dpkg-buildflags --get ${kind}
                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE

@@ -62,10 +62,13 @@ if(NOT FTOC_STATIC OR FTOC_SANITIZE)
   endif()
   # And the debug symbols beside it, as ftoc-dbgsym_VERSION_ARCH.ddeb: the
   # program's debugging sections under the build ID that the stripped
-  # program in the .deb carries. CPack strips the program itself, with the
-  # target's tools.
+  # program in the .deb carries, compressed. CPack strips the program
+  # itself, with the target's tools, through a wrapper of objcopy that
+  # compresses the file it keeps before the program's debug link takes
+  # its CRC.
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-  set(CPACK_OBJCOPY_EXECUTABLE ${CMAKE_OBJCOPY})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/objcopy_compressed.in objcopy-compressed @ONLY)
+  set(CPACK_OBJCOPY_EXECUTABLE ${CMAKE_CURRENT_BINARY_DIR}/objcopy-compressed)
   set(CPACK_READELF_EXECUTABLE ${CMAKE_READELF})
 else()
   set(CPACK_STRIP_FILES ON)

@@ -7,13 +7,29 @@ foreach(page IN LISTS pages)
   execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-# The version comes from the project alone; the date honours
-# SOURCE_DATE_EPOCH, so that a rebuild can give the same bytes.
+# The entry of the package's version: the newest entry of NEWS, whose
+# heading names the version and the release date, its items as they are
+# there (NEWS is written in the changelog's own form). The date is the
+# release's: cpack_project.cmake sets SOURCE_DATE_EPOCH to it.
+file(READ "${CPACK_FTOC_SOURCE_DIR}/NEWS" news)
+set(heading "ftoc ${CPACK_PACKAGE_VERSION} (${CPACK_FTOC_RELEASE_DATE})")
+string(FIND "${news}" "${heading}\n" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "NEWS does not begin with '${heading}'")
+endif()
+string(LENGTH "${heading}\n" at)
+string(SUBSTRING "${news}" ${at} -1 items)
+# Up to the heading of the entry before, if there is one.
+string(FIND "${items}" "\nftoc " at)
+if(at GREATER -1)
+  string(SUBSTRING "${items}" 0 ${at} items)
+endif()
+string(STRIP "${items}" items)
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(changelog "${CPACK_TEMPORARY_DIRECTORY}/usr/share/doc/ftoc/changelog")
 file(WRITE "${changelog}" "ftoc (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium
 
-  * ftoc ${CPACK_PACKAGE_VERSION}.
+  ${items}
 
  -- ${CPACK_PACKAGE_CONTACT}  ${date}
 ")

@@ -4,8 +4,8 @@
 # build (packaging/tarball.cmake); on Windows a zip of one folder
 # (packaging/windows.cmake). Each comes out the same, byte for byte, from
 # the same sources, wherever and by whomever it is built: the staged
-# files' modes are set whatever the umask, every time stamp is
-# SOURCE_DATE_EPOCH (packaging/cpack_project.cmake gives its default), and
+# files' modes are set whatever the umask, every time stamp is the release
+# date (packaging/cpack_project.cmake), and
 # the archives' members are in the order of their names, owned by root
 # (packaging/archive.cmake).
 
@@ -42,6 +42,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
 # For the project config file and the staging scripts, run by cpack.
 set(CPACK_FTOC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_FTOC_RELEASE_EPOCH ${FTOC_RELEASE_EPOCH})
+set(CPACK_FTOC_RELEASE_DATE ${FTOC_RELEASE_DATE})
 set(CPACK_FTOC_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_FTOC_PROGRAM ftoc${CMAKE_EXECUTABLE_SUFFIX})
 set(CPACK_FTOC_OBJCOPY ${CMAKE_OBJCOPY})

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "process.h"
 #include "pty_run.h"
 
+using support::available;
 using support::escaped;
 using support::killed_by;
 using support::pty_run;
@@ -27,17 +29,6 @@ namespace {
 
 const std::string first_label = "\r\nTemperatura em Ferenhiet:\t";
 const std::string whole_text = first_label + "\r\nTemperatura em celsius:\t37.7778";
-
-// What is in the pipe now, without waiting; all of it once the writer ends.
-std::string available(int fd)
-{
-    std::string bytes;
-    char block[1024];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(n));
-    return bytes;
-}
 
 // The exit status, or below -1000 for a death by a signal.
 int exited_with(int status)
@@ -159,28 +150,34 @@ TEST(DisplayRun, OutputOnTheTerminalIsVisibleBeforeTheKeyWait)
     EXPECT_EQ(escaped(run.screen()), escaped(screen)) << "the key is not echoed, nothing follows";
 }
 
-// The first write-out, at the read, finds the pipe full and fails; the
-// stream stays failed, so the second label and the result are never held;
-// the end of the run tries the held first label again and, the pipe
-// drained meanwhile, writes it. Text was lost all the same: status 2.
+// The first write-out, at the read, finds the file at the run's size limit
+// and fails; the stream stays failed, so the second label and the result
+// are never held; the end of the wait tries the held first label again
+// and, the limit raised meanwhile, writes it. Text was lost all the same:
+// status 2.
 TEST(DisplayRun, FailedTextIsTriedAgainAtTheEndOfTheRun)
 {
-    int ends[2];
-    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    support::fill_pipe(ends[1]);  // non-blocking, shared with the program's descriptor 1
-    pty_run run(support::child_fd::inherited, ends[1]);
-    ::close(ends[1]);
+    temp_file file;
+    const int out_fd = file.open_for_writing();
+    rlimit limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    pty_run run([out_fd, limit] {
+        const rlimit none{0, limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        support::place_standard_descriptors(support::child_fd::inherited, out_fd,
+                                            support::child_fd::inherited);
+        support::exec_program();
+        return 127;
+    });
+    ::close(out_fd);
     run.type("100\n");
     ASSERT_TRUE(run.wait_for_raw_mode());
-    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    const std::string filling = available(ends[0]);
-    EXPECT_EQ(filling.find_first_not_of('f'), std::string::npos) << "nothing written while the pipe was full";
+    EXPECT_EQ(escaped(file.contents()), "") << "nothing written at the limit";
+    ASSERT_EQ(::prlimit(run.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
     run.type("x");
     const int status = run.wait();
-    ::fcntl(ends[0], F_SETFL, 0);
-    EXPECT_EQ(escaped(available(ends[0])), escaped(first_label));
+    EXPECT_EQ(escaped(file.contents()), escaped(first_label));
     EXPECT_EQ(exited_with(status), 2) << "the second label and the result were lost";
-    ::close(ends[0]);
 }
 
 // Output that cannot be written, wholly or from some point on, ends the

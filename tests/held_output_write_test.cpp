@@ -4,7 +4,8 @@
 // replaced here, at link time: the write by a script of how much each call
 // takes on that descriptor, the bytes it takes passed on to a real pipe;
 // tcsetattr raises SIGTERM, so that the signal comes inside the guard's own
-// block, as the wait is undone. The guard itself is the one the program
+// block, as the wait is undone; tcgetattr gives the guard a mode for a
+// terminal that is not there. The guard itself is the one the program
 // uses.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ extern "C" {
 
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_tcsetattr(int fd, int when, const termios* mode);
+int __real_tcgetattr(int fd, termios* mode);
 
 ssize_t __wrap_write(int fd, const void* data, size_t size)
 {
@@ -67,6 +69,14 @@ int __wrap_tcsetattr(int fd, int when, const termios* mode)
     return __real_tcsetattr(fd, when, mode);
 }
 
+int __wrap_tcgetattr(int fd, termios* mode)
+{
+    if (fd != -1)
+        return __real_tcgetattr(fd, mode);
+    *mode = termios{};
+    return 0;
+}
+
 }  // extern "C"
 
 namespace {
@@ -82,8 +92,8 @@ const std::string wait_ended = "<wait ended>";
 // goes out once and in order however the descriptor takes them, an
 // interrupted write is made again, and a failed one gives up the rest at
 // once; nothing past the held bytes goes out. A SIGTERM that the run had
-// blocked before the guard went up ends nothing: the guard leaves the text
-// to the normal end of the run, which writes it, once.
+// blocked before the guard went up ends nothing: the guard writes the text
+// as the wait ends, once, and the normal end of the run finds nothing left.
 TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
 {
     const std::string text = "\r\nTemperatura em celsius:\t37.7778";
@@ -99,7 +109,7 @@ TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
         {__LINE__, false, {-EINTR, 3, -EINTR, all}, text},
         {__LINE__, false, {5, -EIO, all}, text.substr(0, 5)},
         {__LINE__, false, {-ENOSPC, all}, ""},
-        {__LINE__, true, {all}, wait_ended + text},
+        {__LINE__, true, {all}, text + wait_ended},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "line " << r.line);
@@ -123,8 +133,9 @@ TEST(HeldOutputWrite, EveryByteOnceAcrossPartialWrites)
                 ::sigaddset(&term, SIGTERM);
                 ::sigprocmask(SIG_BLOCK, &term, nullptr);
             }
-            const termios mode{};
-            console::guard_signals(-1, mode, mode);
+            termios mode;
+            if (!console::guard_signals(-1, mode))
+                ::_exit(3);
             script = r.takes;
             raise_in_tcsetattr = true;
             console::restore_and_unguard();

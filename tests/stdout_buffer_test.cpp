@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -55,17 +56,16 @@ private:
 
 using writes = std::vector<std::string>;
 
-// A pipe whose writing end is full: a further write fails at once with
-// EAGAIN, or blocks, until the reading end is drained.
+// A pipe whose writing end is full: a further write blocks until the
+// reading end is drained.
 class full_pipe {
 public:
-    explicit full_pipe(bool blocking)
+    full_pipe()
     {
         if (::pipe2(ends_, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
         support::fill_pipe(ends_[1]);
-        if (blocking)
-            ::fcntl(ends_[1], F_SETFL, 0);
+        ::fcntl(ends_[1], F_SETFL, 0);
     }
     ~full_pipe()
     {
@@ -135,22 +135,33 @@ TEST(StdoutBuffer, FullBufferIsWrittenOutWhenMoreTextComes)
     }
 }
 
-// The write fails while the pipe is full: the stream fails and stays
-// failed, adds nothing more, and the held text goes out whole at the next
-// write-out that can be made.
+// The write fails while the file is at this process's size limit: the
+// stream fails and stays failed, adds nothing more, and the held text goes
+// out whole at the next write-out that can be made, once the limit is
+// raised.
 TEST(StdoutBuffer, FailedWriteKeepsTextForTheNextWriteOut)
 {
-    full_pipe pipe(false);
-    console::stdout_buffer buffer(pipe.writer());
+    const auto no_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    support::temp_file file;
+    const int fd = file.open_for_writing();
+    console::stdout_buffer buffer(fd);
     std::ostream out(&buffer);
+    rlimit none = limit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
     out << "\nlabel:\t";
     out.flush();
     EXPECT_TRUE(out.bad());
     out << "lost";
-    EXPECT_EQ(buffer.pubsync(), -1) << "the pipe is still full";
-    EXPECT_EQ(pipe.drained(), "");
+    EXPECT_EQ(buffer.pubsync(), -1) << "the file is still at its limit";
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, no_signal);
+    EXPECT_EQ(file.contents(), "");
     EXPECT_EQ(buffer.pubsync(), 0);
-    EXPECT_EQ(escaped(pipe.drained()), escaped("\r\nlabel:\t"));
+    EXPECT_EQ(escaped(file.contents()), escaped("\r\nlabel:\t"));
+    ::close(fd);
 }
 
 TEST(StdoutBuffer, UnwritableDescriptorFailsTheStream)
@@ -178,7 +189,7 @@ TEST(StdoutBuffer, InterruptedWriteIsRetried)
     struct sigaction saved;
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &saved), 0);
 
-    full_pipe pipe(true);
+    full_pipe pipe;
     console::stdout_buffer buffer(pipe.writer());
     std::ostream out(&buffer);
     out << "\n37";

@@ -8,16 +8,19 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <iostream>
 #include <istream>
 #include <locale>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "console/display/number_writer.h"
 #include "console/entry/number_reader.h"
 #include "console/stdin_buffer.h"
 #include "console/stdout_buffer.h"
+#include "console/streams.h"
 #include "entry_pipe.h"
 #include "extended/bit_copy.h"
 #include "process.h"
@@ -230,6 +233,40 @@ TEST(StreamLibrary, FailedTerminalStreamIsWrittenOutAgainOnlyByTheGnuLibrary)
     EXPECT_EQ(buffer.syncs, 3);
 #endif
     ::close(full);
+}
+
+// The library flushes cout once more as the process ends, after every
+// static of ftoc's start-up, its output buffer among them, is destroyed:
+// the normal end of the run writes out what cout holds, then gives cout
+// and cin back the library's own buffers, so that nothing is left to use
+// the destroyed one. In a child, since the run's set-up takes over the
+// process's standard streams.
+TEST(StreamLibrary, TheEndOfTheRunGivesTheStreamsBackTheLibrarysBuffers)
+{
+    support::temp_file output;
+    const int out_fd = output.open_for_writing();
+    ASSERT_GE(out_fd, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        support::place_standard_descriptors(support::child_fd::inherited, out_fd,
+                                            support::child_fd::inherited);
+        std::streambuf* const library_out = std::cout.rdbuf();
+        std::streambuf* const library_in = std::cin.rdbuf();
+        console::setup_streams();
+        int wrong = std::cout.rdbuf() == library_out || std::cin.rdbuf() == library_in ? 1 : 0;
+        std::cout << "held";
+        wrong |= console::finish_streams() ? 0 : 2;
+        wrong |= std::cout.rdbuf() != library_out ? 4 : 0;
+        wrong |= std::cin.rdbuf() != library_in ? 8 : 0;
+        ::_exit(wrong);
+    }
+    ::close(out_fd);
+    const int status = support::wait_for_exit(child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    // 1 not set up, 2 a failed write, 4 cout and 8 cin not given back.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(output.contents(), "held");
 }
 
 }  // namespace

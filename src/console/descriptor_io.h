@@ -12,11 +12,14 @@ namespace console {
 void prepare_descriptors();
 
 // One blocking read of at most `size` bytes, retried when a signal
-// interrupts it: the count read, or 0 at end of input or on failure.
+// interrupts it: the count read, or 0 at end of input or on failure. A
+// descriptor that its caller left non-blocking is waited on until there is
+// something to read, its end or an error, and its flags are left alone.
 int read_descriptor(int fd, char* buffer, int size);
 
 // Writes some of the bytes: the count written (at least 1), or -1 when the
-// write fails.
+// write fails. Like the read, it waits for room on a descriptor left
+// non-blocking, for as long as that takes.
 long write_descriptor(int fd, const char* data, std::size_t size);
 
 // Whether the descriptor is a console (an interactive terminal), not a
@@ -53,17 +56,19 @@ bool input_in_line_mode(line_ends& ends);
 int read_input_now(char* buffer, int size);
 
 // Output that a buffer holds for a descriptor until the normal end of the
-// run. A run ended from outside during the key wait writes these bytes out
-// before it ends, so that the result is not lost: the wait's guard copies
-// the registration before it installs its handlers, nothing changes the
-// bytes while it waits, and the guard that writes them sets the count to
-// 0, so that they go out once (held_write_out). Nothing registered,
-// nothing to write.
+// run. The key wait's guard writes these bytes out as the wait ends, before
+// it comes down, so that a run ended from outside at any moment of the end
+// does not lose the result: the guard copies the registration before it
+// installs its handlers, nothing changes the bytes while it waits, and the
+// guard that writes them sets the count to 0, so that they go out once
+// (held_write_out). Nothing registered, nothing to write.
 struct held_output {
     int fd = -1;
     const char* data = nullptr;
     // The bytes held at data.
     std::size_t* count = nullptr;
+    // Set when the guard could not write them all: the run's status says so.
+    bool* failed = nullptr;
 };
 inline held_output registered_output;
 

@@ -5,21 +5,24 @@ namespace console {
 void held_write_out::take()
 {
     held_ = registered_output;
-    count_ = held_.count ? *held_.count : 0;
+    next_ = held_.data;
+    left_ = held_.count ? *held_.count : 0;
 }
 
 void held_write_out::write_out(long (*write_some)(int fd, const char* data, std::size_t size))
 {
-    const std::size_t count = count_;
-    count_ = 0;
     if (held_.count)
         *held_.count = 0;
-    std::size_t done = 0;
-    while (done < count) {
-        const long n = write_some(held_.fd, held_.data + done, count - done);
-        if (n <= 0)
+    while (left_ > 0) {
+        const long n = write_some(held_.fd, next_, left_);
+        if (n < 0) {
+            left_ = 0;
+            if (held_.failed)
+                *held_.failed = true;
             return;
-        done += static_cast<std::size_t>(n);
+        }
+        next_ += n;
+        left_ -= static_cast<std::size_t>(n);
     }
 }
 

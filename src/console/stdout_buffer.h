@@ -30,9 +30,10 @@ public:
 
     bool write_failed() const { return write_failed_; }
 
-    // Makes the held text known to a run ended from outside (held_output).
-    // The buffer must outlive the registration.
-    void register_held() { registered_output = {fd_, text_, &held_}; }
+    // Makes the held text known to the key wait's guard (held_output),
+    // which writes it out as the wait ends; a write of it that fails counts
+    // as the buffer's own. The buffer must outlive the registration.
+    void register_held() { registered_output = {fd_, text_, &held_, &write_failed_}; }
 
 protected:
     int_type overflow(int_type c) override;

@@ -33,7 +33,8 @@ void setup_streams()
     std::cout.imbue(std::locale(std::cout.getloc(), new number_writer));
     std::cout.flags(std::ios_base::dec | std::ios_base::skipws);  // general notation
     std::cout.precision(6);
-    std::cout.width(0);
+    // The width is 0 as cout starts, and the number writer spends any
+    // width without padding: nothing here needs to set it.
 
     std::cin.tie(&std::cout);
     // Asked once: on a terminal every insertion is visible at once;
@@ -48,8 +49,9 @@ bool finish_streams()
         return true;
     registered_output = {};
     // Straight to the buffer, since a failed stream's flush would not reach
-    // it: held text gets its last try here. Then cout is left with nothing
-    // that could use the buffer once it is destroyed.
+    // it: held text gets its last try here. Then cout is given back the
+    // library's own buffer: the library flushes cout once more as the
+    // process ends, after the buffer here, a static, is destroyed.
     std::cout.rdbuf()->pubsync();
     std::cout.rdbuf(saved_cout_buffer);
     saved_cout_buffer = nullptr;

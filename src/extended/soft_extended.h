@@ -65,7 +65,7 @@ public:
 
     soft_extended operator-() const { return from_bits(se_ ^ layout::sign_bit, sig_); }  // NaNs included
 
-    soft_extended& operator+=(soft_extended b) { return *this = *this + b; }
+    // The compound forms that code on `extended` uses; nothing adds in place.
     soft_extended& operator-=(soft_extended b) { return *this = *this - b; }
     soft_extended& operator*=(soft_extended b) { return *this = *this * b; }
     soft_extended& operator/=(soft_extended b) { return *this = *this / b; }

@@ -130,6 +130,37 @@ TEST(NumberFormatReference, NearPowersOfTwo)
     expect_all_agree(values);
 }
 
+// Both ends of every binade of the extended format, the subnormals'
+// included: where the bit length, and with it the estimate of the decimal
+// exponent, changes. The display never steps the estimate back, so one too
+// high at any exponent fails here; the top of a binade may already be in
+// the next decade.
+TEST(NumberFormatReference, EveryBinadeOfTheFormat)
+{
+    constexpr int smallest_subnormal = -16445, smallest_normal = -16382, largest = 16383;
+    mpfr_t r;
+    mpfr_init2(r, support::extended_precision);
+    int failures = 0;
+    for (int e = smallest_subnormal; e <= largest; ++e) {
+        // 2^e has its one bit at 63, or lower for a subnormal, whose
+        // exponent field is 0.
+        const bool normal = e >= smallest_normal;
+        const int top = normal ? 63 : e - smallest_subnormal;
+        const auto field = static_cast<std::uint16_t>(normal ? e - smallest_normal + 1 : 0);
+        const std::uint64_t lowest = std::uint64_t{1} << top;
+        for (const std::uint64_t significand : {lowest, lowest | (lowest - 1)}) {
+            mpfr_set_uj_2exp(r, significand, e - top, MPFR_RNDN);
+            const std::string expected = reference_text(r);
+            const std::string actual = text_of(ftoc::extended_from_bits(field, significand));
+            if (actual != expected && ++failures <= 20)
+                ADD_FAILURE() << "0x" << std::hex << field << ":" << significand << ": \"" << actual
+                              << "\", reference \"" << expected << "\"";
+        }
+    }
+    mpfr_clear(r);
+    EXPECT_EQ(failures, 0);
+}
+
 // The long double insertion on values only the extended format holds.
 TEST(NumberFormatReference, RandomExtendedValues)
 {

@@ -328,6 +328,7 @@ TEST(KeyDecoder, CsiU)
         // The protocol's answer to a query, and numbers no key has.
         {__LINE__, "\x1b[?1u", in_time, skip(5)},
         {__LINE__, "\x1b[u", in_time, skip(3)},
+        {__LINE__, "\x1b[1114111u", in_time, key('?', 10)},     // U+10FFFF, the last code point
         {__LINE__, "\x1b[1114112u", in_time, skip(10)},
         {__LINE__, "\x1b[97;5;97;1u", in_time, skip(12)},
         {__LINE__, "\x1b[97;5", in_time, more},
@@ -352,6 +353,8 @@ TEST(KeyDecoder, ModifyOtherKeys)
         {__LINE__, "\x1b[27;5;50~", in_time, two(3, 10)},
         {__LINE__, "\x1b[27;5;49~", in_time, no_code(10)},     // Ctrl+1
         {__LINE__, "\x1b[27;5;233~", in_time, key(0xe9, 11)},
+        {__LINE__, "\x1b[27;1;1114111~", in_time, key('?', 15)},  // U+10FFFF, the last code point
+        {__LINE__, "\x1b[27;1;1114112~", in_time, skip(15)},
         {__LINE__, "\x1b[27;5~", in_time, skip(7)},
         // clang-format on
     };

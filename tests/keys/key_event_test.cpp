@@ -38,10 +38,12 @@ std::ostream& operator<<(std::ostream& out, const outcome& o)
     return out << o.code << " pending " << o.pending;
 }
 
-// The event's press and the codes that getch gives for it.
+// The event's press and the codes that getch gives for it. The press
+// passed in holds an earlier one with a code, as the reader's variable may:
+// an event that is no press must say so, whatever it holds.
 outcome through_getch(const key_event& event)
 {
-    console::key_press press;
+    console::key_press press{console::keys::a, console::column::alone, 'a'};
     if (!console::press_from_event(event, press))
         return {true, 0, -1};
     const console::key_codes codes = console::codes_for(press);

@@ -21,6 +21,7 @@
 #include "console/keys/getch.h"
 #include "console/keys/key_channel.h"
 #include "console/keys/key_decoder.h"
+#include "console/stdin_buffer.h"
 #include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
@@ -118,6 +119,30 @@ TEST(KeyWait, TheRestOfALongEntryLineIsDropped)
     }
 }
 
+// An entry line of exactly one read, ended by Ctrl+D, leaves nothing: the
+// look for its rest finds nothing to read and goes on to the wait, even
+// with errno still at EINTR from an earlier call that a signal
+// interrupted and that was made again. The entry read as the run reads it,
+// in a child.
+TEST(KeyWait, NothingLeftOfAFullLineIsNoReasonToLookAgain)
+{
+    pty_run run([] {
+        console::stdin_buffer entry(0);
+        if (entry.sgetc() == std::char_traits<char>::eof())
+            return 1;
+        console::open_key_channel();
+        errno = EINTR;
+        say(1, "<" + std::to_string(getch()) + ">");
+        return 0;
+    });
+    const termios before = run.mode();
+    run.type("98.6" + std::string(508, ' ') + char(before.c_cc[VEOF]));
+    ASSERT_TRUE(run.wait_for_raw_mode()) << escaped(run.screen());
+    run.type("k");
+    EXPECT_TRUE(run.wait_for_output("<107>", 5000)) << escaped(run.screen());
+    expect_wait_ended(run, before);
+}
+
 // getch called before anything has read standard input has no entry line
 // to finish: a line typed ahead is not dropped, its first key is the press.
 TEST(KeyWait, WithoutAnEntryReadNothingIsDropped)
@@ -209,6 +234,7 @@ TEST(KeyWait, EachPressIsTakenWholeAndNothingAfterIt)
         {__LINE__, "\x1b\x1bOpk", ""},      // Alt with keypad 0 has no code
         {__LINE__, "\x1b[M !!k", ""},       // a mouse report
         {__LINE__, "\x1b[97;5u", ""},       // Ctrl+A in the CSI u form
+        {__LINE__, "\x1b[1114111uk", "k"},  // U+10FFFF in the CSI u form: a character, and a press
         {__LINE__, "\x1b[57441;2u\x1b[57441;2:3u\x1b[97;1:3uk", ""},  // Shift alone, releases
         {__LINE__, "\x1b[27;5;13~", ""},    // Ctrl+Enter, modifyOtherKeys
         {__LINE__, "\x1b[M", ""},           // st's Ctrl+Delete, once the Esc wait has passed

@@ -21,6 +21,7 @@
 #include "console/keys/getch.h"
 #include "console/keys/key_channel.h"
 #include "console/keys/key_decoder.h"
+#include "console/posix/terminal_channel.h"
 #include "key_wait_steps.h"
 #include "process.h"
 #include "pty_run.h"
@@ -353,7 +354,8 @@ TEST(TerminalFaults, AReadThatFailsInTheBackgroundEndsTheWait)
 
 // getch's codes at their edges: NUL (Ctrl+Space, Ctrl+2) is a two-code key
 // and no failure of the terminal; the characters U+00FF and U+0100 on both
-// sides of the single-byte set; -1 exactly once the channel is closed.
+// sides of the single-byte set; -1 exactly once the channel is closed, and
+// closed for good: its descriptor is no longer open.
 TEST(TerminalFaults, GetchAtItsEdges)
 {
     const std::vector<support::getch_step> steps = {
@@ -365,7 +367,10 @@ TEST(TerminalFaults, GetchAtItsEdges)
         console::open_key_channel();
         for (std::size_t i = 0; i < steps.size(); ++i)
             say(1, std::to_string(getch()) + ";");
+        const int channel = console::terminal_channel();
         console::close_key_channel();
+        if (::fcntl(channel, F_GETFD) != -1 || errno != EBADF)
+            say(1, "the channel is still open;");
         say(1, std::to_string(getch()) + "|");
         return 0;
     };

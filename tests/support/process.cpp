@@ -23,6 +23,16 @@ void fill_pipe(int writer)
     }
 }
 
+std::string available(int reader)
+{
+    std::string bytes;
+    char block[4096];
+    ssize_t n;
+    while ((n = ::read(reader, block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(n));
+    return bytes;
+}
+
 temp_file::temp_file(const std::string& contents)
 {
     const char* dir = std::getenv("TMPDIR");

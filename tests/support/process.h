@@ -21,6 +21,10 @@ inline constexpr int closed = -2;
 // left non-blocking.
 void fill_pipe(int writer);
 
+// What the pipe holds now when its reading end is non-blocking; all of it,
+// to the end, when the end blocks.
+std::string available(int reader);
+
 // A file in the temporary directory, removed when this goes.
 class temp_file {
 public:

@@ -2,12 +2,13 @@
 // both directions (the text-mode rules are ftoc's own buffers' job, and a
 // second translation would double them), the ends of a pipe read as end of
 // input and fail a write, and only a console counts as one: the NUL
-// device, a file and a pipe do not.
+// device, a file and a pipe do not; a pipe in no-wait mode is waited on.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "console/descriptor_io.h"
 
@@ -128,4 +129,61 @@ TEST(DescriptorIo, PipeEnds)
     closed.close_read();
     standard_handle out(STD_OUTPUT_HANDLE, closed.write);
     EXPECT_EQ(console::write_descriptor(1, "x", 1), -1);
+}
+
+// A pipe that its creator left in no-wait mode: a read with nothing there
+// yet, and a write that finds the pipe full, wait until the other end has
+// written or read, and the pipe's mode stays the creator's.
+TEST(DescriptorIo, NoWaitPipesWait)
+{
+    const auto set_no_wait = [](HANDLE h) {
+        DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+        return ::SetNamedPipeHandleState(h, &mode, nullptr, nullptr) != 0;
+    };
+    const auto no_wait = [](HANDLE h) {
+        DWORD state = 0;
+        return ::GetNamedPipeHandleStateA(h, &state, nullptr, nullptr, nullptr, nullptr, 0) &&
+               (state & PIPE_NOWAIT);
+    };
+    {
+        pipe_pair pipe;
+        ASSERT_TRUE(set_no_wait(pipe.read));
+        const HANDLE writer = pipe.write;
+        std::thread late([writer] {
+            ::Sleep(200);
+            DWORD written;
+            ::WriteFile(writer, "98.6\n", 5, &written, nullptr);
+        });
+        standard_handle in(STD_INPUT_HANDLE, pipe.read);
+        char block[512];
+        const int n = console::read_descriptor(0, block, sizeof block);
+        late.join();
+        EXPECT_EQ(std::string(block, n > 0 ? static_cast<std::size_t>(n) : 0), "98.6\n");
+        EXPECT_TRUE(no_wait(pipe.read));
+    }
+    {
+        pipe_pair pipe;
+        ASSERT_TRUE(set_no_wait(pipe.write));
+        const std::string filling(4096, 'f');
+        std::size_t filled = 0;
+        for (DWORD written = 1; written > 0 && filled < (1u << 24); filled += written)
+            ASSERT_TRUE(::WriteFile(pipe.write, filling.data(), static_cast<DWORD>(filling.size()), &written,
+                                    nullptr));
+        const HANDLE reader = pipe.read;
+        std::string drained;
+        std::thread late([reader, &drained, filled] {
+            ::Sleep(300);
+            char block[4096];
+            DWORD n;
+            while (drained.size() < filled + 1 && ::ReadFile(reader, block, sizeof block, &n, nullptr) &&
+                   n > 0)
+                drained.append(block, n);
+        });
+        standard_handle out(STD_OUTPUT_HANDLE, pipe.write);
+        EXPECT_EQ(console::write_descriptor(1, "x", 1), 1);
+        late.join();
+        EXPECT_EQ(drained.size(), filled + 1);
+        EXPECT_EQ(drained.back(), 'x');
+        EXPECT_TRUE(no_wait(pipe.write));
+    }
 }

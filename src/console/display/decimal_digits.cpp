@@ -236,12 +236,14 @@ six_digits round_to_six_digits(std::uint64_t significand, int binary_exponent)
     // length puts m in [2^(b-1), 2^b), which leaves two candidates, the
     // estimate and the one above it; scaled for the lower one, an integer
     // part of seven digits tells that it is the upper one, and then
-    // already holds its six digits and the rest.
+    // already holds its six digits and the rest. The estimate is never
+    // above the lower one: it is floor((b-1) × log10 2) exactly for every
+    // b-1 of the format, -16445 to 16383, so the integer part has six digits
+    // at least (NumberFormatReference.EveryBinadeOfTheFormat measures them
+    // all against MPFR).
     const int b = binary_exponent + bit_length(significand);
     int x = estimate_log10_of_power_of_two(b - 1);
     integer_part_and_rest s = scale(significand, binary_exponent, x);
-    while (s.whole < 100000)  // an estimate too high, which the bound above rules out
-        s = scale(significand, binary_exponent, --x);
     for (; s.whole >= 1000000; ++x)
         s = drop_last_digit(s);
 

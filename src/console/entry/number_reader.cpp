@@ -131,9 +131,8 @@ std::istream& extract_extended(std::istream& in, ftoc::extended& v)
 
 std::locale entry_locale()
 {
-    // Not owned by any locale (one reference of its own), so that no
-    // locale ever deletes it.
-    static number_reader reader(1);
+    // Not owned by any locale (one reference of its own).
+    static number_reader reader;
     return std::locale(std::locale::classic(), &reader);
 }
 

@@ -19,7 +19,9 @@ namespace console {
 // with the same results.
 class number_reader : public std::num_get<char> {
 public:
-    explicit number_reader(std::size_t refs = 0) : std::num_get<char>(refs) {}
+    // One reference of its own, so that no locale that holds it ever
+    // deletes it: the one reader is a static of entry_locale.
+    number_reader() : std::num_get<char>(1) {}
 
 protected:
     // The number as an extended value.

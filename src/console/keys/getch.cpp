@@ -6,11 +6,12 @@
 
 namespace console {
 
+// A cell without a code is -1, the first code for none.
+static_assert(no_code == -1, "no code is the first code -1");
+
 key_codes codes_for(const key_press& press)
 {
     const std::int16_t cell = cell_for(press);
-    if (cell == no_code)
-        return {};
     if (cell >= byte_values)
         return {0, cell - byte_values};
     return {cell, -1};
@@ -47,9 +48,13 @@ int getch()
         pending_second_code = -1;
         return code;
     }
+    // The mode is saved, and the run guarded, before the rest of the entry
+    // line is dropped: from the start of the wait, a run ended from outside
+    // still writes out the held result.
+    const bool has_console = console::save_mode();
     console::drop_rest_of_entry_line();
     // No console, or one that refuses raw mode: no wait.
-    if (!console::save_mode() || !console::enter_raw_mode())
+    if (!has_console || !console::enter_raw_mode())
         return -1;
     const int result = read_key();
     // A key taken counts for nothing if the console stays raw.

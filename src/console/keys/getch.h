@@ -12,8 +12,8 @@ namespace console {
 
 // The codes that getch gives for one press, in the order it returns them.
 struct key_codes {
-    int first = -1;   // -1: the press has no code, and the wait goes on
-    int second = -1;  // a two-code key's second code, for the next call; else -1
+    int first;   // -1: the press has no code, and the wait goes on
+    int second;  // a two-code key's second code, for the next call; else -1
 };
 
 key_codes codes_for(const key_press& press);

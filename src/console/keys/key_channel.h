@@ -14,13 +14,15 @@ void open_key_channel();
 void close_key_channel();
 
 // Remembers the channel's input mode as it is now; false when there is no
-// channel or its mode cannot be read.
+// channel or its mode cannot be read. From a true on until restore_mode, a
+// run ended from outside puts the saved mode back first and writes out the
+// output held for a file or a pipe; enter_raw_mode comes next.
 bool save_mode();
 
 // One key at a time: no line editing, no echo, no interrupt key (Ctrl+C is
-// the key 3), nothing typed ahead thrown away. Until restore_mode, a run
-// ended from outside puts the saved mode back first. False, with the mode
-// unchanged, when the channel refuses the change.
+// the key 3), nothing typed ahead thrown away. False, with the mode
+// unchanged and put back as for restore_mode, when the channel refuses the
+// change.
 bool enter_raw_mode();
 
 // Puts back exactly the saved mode.

@@ -113,12 +113,12 @@ decoded need_more()
     return decoded{};
 }
 
+// The key table gives a letter alone the letter's own code, so the byte
+// needs no character beside its key.
 decoded ascii_press(unsigned char byte)
 {
     const byte_key& k = ascii_keys[byte];
-    // A letter alone counts as the character typed.
-    const bool by_character = k.col == column::alone && is_letter(k.key);
-    return pressed(k.key, k.col, 1, by_character ? byte : -1);
+    return pressed(k.key, k.col, 1);
 }
 
 // ---- UTF-8 ----------------------------------------------------------------
@@ -430,11 +430,7 @@ decoded code_press(long code, unsigned mods, std::size_t length)
             return pressed(k.key, column_for(mods), length);
     if (code >= ' ' && code < 0x7f) {
         const byte_key& k = ascii_keys[code];
-        const column col = column_for(mods | (k.col == column::shift ? mod_shift : 0));
-        // A letter alone counts as the character typed, as when it comes as
-        // a byte.
-        return pressed(k.key, col, length,
-                       col == column::alone && is_letter(k.key) ? static_cast<int>(code) : -1);
+        return pressed(k.key, column_for(mods | (k.col == column::shift ? mod_shift : 0)), length);
     }
     // A character that no key types keeps its own code, whatever is held.
     if (code >= 0xa0 && (code < private_use_first || code > private_use_last))
@@ -525,11 +521,12 @@ std::optional<decoded> decode_csi_u(const sequence& seq)
     const long mods = params.value[1][0];
     decoded d = code_press(params.value[0][0], protocol_modifiers(mods), seq.length);
     // Caps Lock chooses no column, but a letter alone types its capital,
-    // and the character typed is what such a press gives.
+    // and the character typed is what such a press gives: the one letter
+    // from a terminal whose code is not the key table's.
     constexpr unsigned protocol_caps_lock = 64;
     const bool caps_lock = mods > 1 && (static_cast<unsigned>(mods - 1) & protocol_caps_lock);
-    if (caps_lock && d.pressed.character >= 'a' && d.pressed.character <= 'z')
-        d.pressed.character -= 'a' - 'A';
+    if (caps_lock && d.pressed.col == column::alone && is_letter(d.pressed.key))
+        d.pressed.character = 'A' + (d.pressed.key - keys::a);
     return d;
 }
 

@@ -32,8 +32,9 @@ struct decoded {
     // Bytes that belong to the press or to the skipped sequence, from the
     // start; the rest belongs to later presses.
     std::size_t consumed = 0;
-    // A press: its character is the one typed when that decides the code (a
-    // letter alone, or a character that no key of the table types).
+    // A press: its character is the one typed when that decides the code
+    // rather than the key table (a character that no key of the table
+    // types, or a letter alone that Caps Lock made a capital).
     key_press pressed;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>  // _POSIX_VDISABLE
 
 #include "console/descriptor_io.h"
+#include "console/posix/mode_calls.h"
 
 namespace console {
 
@@ -32,7 +33,7 @@ int end_of_line_character(cc_t c)
 bool input_in_line_mode(line_ends& ends)
 {
     termios mode;
-    if (::tcgetattr(0, &mode) != 0 || !(mode.c_lflag & ICANON))
+    if (!get_mode(0, mode) || !(mode.c_lflag & ICANON))
         return false;
     ends.extra[0] = end_of_line_character(mode.c_cc[VEOL]);
     if (mode.c_lflag & IEXTEN)

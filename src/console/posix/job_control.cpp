@@ -4,6 +4,7 @@
 #include <csignal>
 #include <termios.h>
 
+#include "console/posix/mode_calls.h"
 #include "console/posix/signal_guard.h"
 
 namespace console {
@@ -16,7 +17,7 @@ void stop_with_mode_put_back(int signal)
 {
     const int saved_errno = errno;
     if (in_foreground(guarded.fd))
-        ::tcsetattr(guarded.fd, TCSANOW, guarded.saved);
+        set_mode_now(guarded.fd, *guarded.saved);
 
     // The default action stops the process inside raise, unblocked for
     // just that. In an orphaned process group the kernel discards the
@@ -35,7 +36,7 @@ void stop_with_mode_put_back(int signal)
     ::sigaction(signal, &mine, nullptr);
 
     if (in_foreground(guarded.fd))
-        ::tcsetattr(guarded.fd, TCSANOW, guarded.raw);
+        set_mode_now(guarded.fd, *guarded.raw);
     errno = saved_errno;
 }
 
@@ -43,7 +44,7 @@ void continue_in_raw_mode(int)
 {
     const int saved_errno = errno;
     if (in_foreground(guarded.fd))
-        ::tcsetattr(guarded.fd, TCSANOW, guarded.raw);
+        set_mode_now(guarded.fd, *guarded.raw);
     errno = saved_errno;
 }
 

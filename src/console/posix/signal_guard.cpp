@@ -7,6 +7,7 @@
 
 #include "console/held_write_out.h"
 #include "console/posix/job_control.h"
+#include "console/posix/mode_calls.h"
 #include "console/posix/timed_read.h"
 
 namespace console {
@@ -41,8 +42,14 @@ constexpr int ending[] = {
 // The output held when the guard went up.
 held_write_out held;
 
-// When the write-out began: it gives up the bytes after the patience.
+// When a signal's write-out began: it gives up the bytes after the
+// patience.
 long long give_up_at = 0;
+
+bool would_block(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
 
 // Some of the held bytes, once the descriptor can take them, while the
 // patience lasts. Async-signal-safe.
@@ -59,7 +66,7 @@ long write_in_time(int fd, const char* data, std::size_t size)
         if (ready <= 0 || !(out.revents & POLLOUT))
             return -1;
         const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || would_block(errno)))
             continue;
         return n > 0 ? static_cast<long>(n) : -1;
     }
@@ -72,6 +79,29 @@ void write_held_output()
     held.write_out(write_in_time);
 }
 
+// The signal mask from before the unguard blocked every guarded signal.
+sigset_t outside_guard;
+
+// The held bytes as the wait ends by itself, written with every guarded
+// signal blocked: a signal that cut into a write would find its count not
+// yet noted, and repeat or lose bytes. Each write waits until the
+// descriptor can take bytes, and that wait lets the ending signals
+// through, so that their handler runs only between two writes, writes the
+// rest within its patience and ends the run; a reader that stops reading
+// cannot keep a signal from ending it. Without a signal there is no
+// patience: a slow reader gets the whole result. 0 asks to be called again.
+long write_when_ready(int fd, const char* data, std::size_t size)
+{
+    pollfd out{fd, POLLOUT, 0};
+    if (::ppoll(&out, 1, nullptr, &outside_guard) < 0 && errno == EINTR)
+        return 0;
+    // Ready, or failed: the write tells which.
+    const ssize_t n = ::write(fd, data, size);
+    if (n > 0)
+        return static_cast<long>(n);
+    return n < 0 && (errno == EINTR || would_block(errno)) ? 0 : -1;
+}
+
 // A run ended from outside must not leave the user's terminal raw, nor lose
 // the result it holds for a file or a pipe: the mode goes back first, so a
 // slow write cannot keep it raw. SA_RESETHAND has already put back the
@@ -80,7 +110,7 @@ void write_held_output()
 void put_back_mode_and_end(int signal)
 {
     if (in_foreground(guarded.fd))
-        ::tcsetattr(guarded.fd, TCSANOW, guarded.saved);
+        set_mode_now(guarded.fd, *guarded.saved);
     write_held_output();
     sigset_t only;
     ::sigemptyset(&only);
@@ -114,18 +144,44 @@ handler_t handler_for(int signal)
     return nullptr;
 }
 
+bool ends_the_run(int signal)
+{
+    return handler_for(signal) == put_back_mode_and_end;
+}
+
+// The actions from before guard_signals, for the ending signals or for the
+// others (job control).
+void put_back_actions(bool ending)
+{
+    for (int s = 1; s < most_signals; ++s)
+        if (installed[s] && ends_the_run(s) == ending) {
+            ::sigaction(s, &previous[s], nullptr);
+            installed[s] = false;
+        }
+}
+
 }  // namespace
 
-void guard_signals(int fd, const termios& saved, const termios& raw)
+bool guard_signals(int fd, termios& saved)
 {
-    guarded.fd = fd;
-    guarded.saved = &saved;
-    guarded.raw = &raw;
-    held.take();
     ::sigemptyset(&all_guarded);
     for (int s = 1; s < most_signals; ++s)
         if (handler_for(s))
             ::sigaddset(&all_guarded, s);
+    // Held back from the wait's first call until every handler is up: a
+    // signal before then would end the run by its default action, with the
+    // result still held.
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
+    if (!get_mode(fd, saved)) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        return false;
+    }
+    guarded.fd = fd;
+    guarded.saved = &saved;
+    // Until the wait makes the terminal raw, a continue keeps it as found.
+    guarded.raw = &saved;
+    held.take();
 
     for (int s = 1; s < most_signals; ++s) {
         installed[s] = false;
@@ -141,37 +197,39 @@ void guard_signals(int fd, const termios& saved, const termios& raw)
         act.sa_mask = all_guarded;
         // The ending handlers run once; the job-control ones at every stop.
         // A read interrupted by a stop goes on reading.
-        act.sa_flags = SA_RESTART | (handler == put_back_mode_and_end ? SA_RESETHAND : 0);
+        act.sa_flags = SA_RESTART | (ends_the_run(s) ? SA_RESETHAND : 0);
         installed[s] = ::sigaction(s, &act, &previous[s]) == 0;
     }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return true;
+}
+
+void guard_raw_mode(const termios& raw)
+{
+    // A handler reads the pointer whole or not at all.
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
+    guarded.raw = &raw;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool restore_and_unguard()
 {
-    sigset_t before;
-    ::sigprocmask(SIG_BLOCK, &all_guarded, &before);
-    const bool restored = ::tcsetattr(guarded.fd, TCSANOW, guarded.saved) == 0;
-    // An ending signal that came since the block ends the run by its
-    // default action at the unblock below, past every handler: the held
-    // output goes out here instead. One that was blocked before the guard
-    // went up stays blocked and pending, ends nothing, and the normal end
-    // of the run writes the output.
-    sigset_t pending;
-    ::sigpending(&pending);
-    bool ending_pending = false;
-    for (int s = 1; s < most_signals; ++s)
-        ending_pending |= installed[s] && handler_for(s) == put_back_mode_and_end &&
-                          ::sigismember(&pending, s) == 1 && ::sigismember(&before, s) == 0;
-    if (ending_pending)
-        write_held_output();
-    for (int s = 1; s < most_signals; ++s)
-        if (installed[s]) {
-            ::sigaction(s, &previous[s], nullptr);
-            installed[s] = false;
-        }
-    // A signal that came meanwhile now takes its own action, on a terminal
-    // already in the mode the wait found.
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    // Held back from here to the end: a SIGCONT between the restore and
+    // the job-control actions' return would make the terminal raw again.
+    ::sigprocmask(SIG_BLOCK, &all_guarded, &outside_guard);
+    const bool restored = set_mode_now(guarded.fd, *guarded.saved);
+    // With the mode back, a stop and continue need nothing of the wait's.
+    put_back_actions(false);
+    // The ending handlers stay until the held output is out, so that a
+    // signal at any moment of it still has the result written once; one
+    // that was blocked before the guard went up stays blocked and ends
+    // nothing.
+    held.write_out(write_when_ready);
+    put_back_actions(true);
+    // A signal that came meanwhile now takes its own action, with the
+    // terminal in the mode the wait found and the result written.
+    ::sigprocmask(SIG_SETMASK, &outside_guard, nullptr);
     return restored;
 }
 

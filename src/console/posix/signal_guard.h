@@ -22,19 +22,28 @@ extern guarded_terminal guarded;
 // then is the terminal's mode this run's to change. Async-signal-safe.
 bool in_foreground(int fd);
 
-// From now on every signal whose default action ends the process puts
-// `saved` back on `fd`, then writes out the output registered as held
-// (held_output), before it ends the process as it would have, and
-// the stop signals and SIGCONT keep the terminal's mode right across a
-// stop. A signal the process was started to ignore, or that something
-// else already handles, is left as it is; one that is blocked stays
-// blocked, and ends nothing. All three must outlive restore_and_unguard.
-void guard_signals(int fd, const termios& saved, const termios& raw);
+// Reads `fd`'s mode into `saved`; from then on every signal whose default
+// action ends the process puts `saved` back on `fd`, then writes out the
+// output registered as held (held_output), before it ends the process as
+// it would have, and the stop signals and SIGCONT keep the terminal's mode
+// right across a stop: `saved` until guard_raw_mode names the wait's own.
+// A signal the process was started to ignore, or that something else
+// already handles, is left as it is; one that is blocked stays blocked,
+// and ends nothing. A signal that comes from the read of the mode on
+// waits until every handler is up. False, with nothing guarded, when the
+// mode cannot be read. `saved` must outlive restore_and_unguard.
+bool guard_signals(int fd, termios& saved);
 
-// Puts the saved mode back and the signals' actions as they were before
-// guard_signals, with every guarded signal held back until both are done:
-// a SIGCONT between the two would make the terminal raw again. True when
-// the mode was put back.
+// The mode a continue after a stop puts back from now on, the wait's own,
+// named just before the terminal is made raw. Must outlive
+// restore_and_unguard.
+void guard_raw_mode(const termios& raw);
+
+// Puts the saved mode back, writes out the held output and puts the
+// signals' actions back as they were before guard_signals, with every
+// guarded signal held back until all is done but between two writes of
+// the held output, where an ending signal still ends the run with the
+// output written once. True when the mode was put back.
 bool restore_and_unguard();
 
 }  // namespace console

@@ -2,6 +2,7 @@
 #include <termios.h>
 
 #include "console/keys/key_channel.h"
+#include "console/posix/mode_calls.h"
 #include "console/posix/signal_guard.h"
 #include "console/posix/terminal_channel.h"
 
@@ -23,8 +24,10 @@ constexpr tcflag_t raw_off_i = ICRNL | INLCR | IGNCR | ISTRIP | IXON;
 
 bool save_mode()
 {
+    // Guarded from the wait's first call on: a signal that ends the run at
+    // any moment of the wait still writes out the held result.
     const int fd = terminal_channel();
-    return fd >= 0 && ::tcgetattr(fd, &saved) == 0;
+    return fd >= 0 && guard_signals(fd, saved);
 }
 
 bool enter_raw_mode()
@@ -35,13 +38,13 @@ bool enter_raw_mode()
     raw.c_iflag &= ~raw_off_i;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    // Guarded before the change, so that no moment is left in which a
-    // signal finds the terminal raw and nothing to put it back.
-    guard_signals(fd, saved, raw);
+    // Named before the change: a stop and continue just after it would
+    // otherwise leave the wait reading a terminal in the mode it found.
+    guard_raw_mode(raw);
     // TCSANOW, not TCSAFLUSH: flushing would throw away a key typed ahead,
     // and that key must end the wait at once.
     termios now;
-    if (::tcsetattr(fd, TCSANOW, &raw) == 0 && ::tcgetattr(fd, &now) == 0 && !(now.c_lflag & raw_off_l) &&
+    if (set_mode_now(fd, raw) && get_mode(fd, now) && !(now.c_lflag & raw_off_l) &&
         !(now.c_iflag & raw_off_i))
         return true;
     // tcsetattr succeeds when any part of the change took; half a raw mode

@@ -19,7 +19,7 @@ namespace {
 enum class waited { readable, timed_out, failed };
 
 // Waits for something to read, or for a hang-up, which the read then
-// reports.
+// reports; a negative timeout waits for as long as it takes.
 waited wait_readable(int fd, int timeout_ms)
 {
     const long long deadline = monotonic_ms() + timeout_ms;
@@ -30,6 +30,8 @@ waited wait_readable(int fd, int timeout_ms)
             return waited::readable;
         if (ready < 0 && errno != EINTR)
             return waited::failed;
+        if (timeout_ms < 0)
+            continue;
         left = static_cast<int>(deadline - monotonic_ms());
         if (ready == 0 || left <= 0)
             return waited::timed_out;
@@ -50,8 +52,10 @@ int read_byte(int fd, int timeout_ms)
         const ssize_t n = ::read(fd, &byte, 1);
         if (n == 1)
             return byte;
-        // Interrupted is not the end of input.
-        if (n < 0 && errno == EINTR)
+        // Interrupted is not the end of input, nor is a read that would
+        // block on a terminal that someone made non-blocking.
+        if (n < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+                                         wait_readable(fd, -1) == waited::readable)))
             continue;
         // 0: the terminal hung up.
         return -1;

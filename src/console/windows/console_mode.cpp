@@ -28,15 +28,18 @@ bool save_mode()
     // opens and has a mode but never delivers a key; a wait there would
     // never end. Any window counts, a pseudo-console's too, whatever the
     // standard handles are.
-    return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &saved) && ::GetConsoleWindow() != nullptr;
+    if (h == INVALID_HANDLE_VALUE || !::GetConsoleMode(h, &saved) || ::GetConsoleWindow() == nullptr)
+        return false;
+    // Guarded from the moment the wait has a mode to put back: an event
+    // that ends the run at any moment of the wait still writes out the
+    // held result.
+    guard_control_events(h, saved);
+    return true;
 }
 
 bool enter_raw_mode()
 {
     const HANDLE h = console_channel();
-    // Guarded before the change, so that no moment is left in which the
-    // console is raw and nothing would put it back.
-    guard_control_events(h, saved);
     // The change leaves the input queue alone: a key typed ahead is still
     // there to end the wait at once.
     if (::SetConsoleMode(h, saved & ~raw_off))

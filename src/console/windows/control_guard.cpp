@@ -15,8 +15,8 @@ bool installed = false;
 held_write_out held;
 
 // The held output goes out once: written by the handler when an event ends
-// the run at the wait, or by the normal end of the run when the main
-// thread leaves the wait first. Whoever sets `claimed` first owns it.
+// the run at the wait, or by the main thread as it leaves the wait first,
+// before the handler comes down. Whoever sets `claimed` first owns it.
 volatile LONG claimed = 0;
 volatile LONG handler_done = 0;
 
@@ -38,8 +38,9 @@ DWORD WINAPI write_held_output(void*)
 BOOL WINAPI put_back_mode(DWORD)
 {
     if (::InterlockedExchange(&claimed, 1) != 0) {
-        // The main thread ends the run normally, held output and all; the
-        // process ends with it, this thread too.
+        // The main thread writes the held output and ends the run normally;
+        // the process ends with it, this thread too. A write that blocks
+        // keeps it no longer than the patience.
         ::Sleep(2 * patience_ms);
         return FALSE;
     }
@@ -77,6 +78,11 @@ void unguard_control_events()
         // handling ends the process once it is out.
         for (DWORD waited = 0; !handler_done && waited < 2 * patience_ms; waited += 10)
             ::Sleep(10);
+    } else {
+        // Written while the handler is still up: an event from now on finds
+        // the output claimed and lets the run end once it is out, and
+        // cannot end it with the result still held.
+        held.write_out(write_descriptor);
     }
     ::SetConsoleCtrlHandler(put_back_mode, FALSE);
     installed = false;

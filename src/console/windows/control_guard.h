@@ -12,7 +12,10 @@ namespace console {
 // output held now and then end the process by their default handling.
 void guard_control_events(HANDLE channel, DWORD saved);
 
-// The events' handling as it was before guard_control_events.
+// Writes out the held output, unless an event's handler has it already,
+// then puts the events' handling back as it was before
+// guard_control_events: an event at any moment of the end finds the
+// output written or being written, once.
 void unguard_control_events();
 
 }  // namespace console

@@ -47,8 +47,15 @@ int read_descriptor(int fd, char* buffer, int size)
         // Taken for end of input, the run would race on and write its
         // result; read again and let the handler end it.
         DWORD mode;
-        if (::GetLastError() == ERROR_OPERATION_ABORTED && ::GetConsoleMode(h, &mode))
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_OPERATION_ABORTED && ::GetConsoleMode(h, &mode))
             continue;
+        // A pipe that its creator left in no-wait mode has nothing yet: not
+        // the end of input. Its mode is the creator's; the read waits here.
+        if (error == ERROR_NO_DATA && !read) {
+            ::Sleep(1);
+            continue;
+        }
         // Any other failure is end of input, as a pipe whose writer has gone
         // reports (ERROR_BROKEN_PIPE): the entry has nothing more to read.
         return 0;
@@ -60,10 +67,18 @@ long write_descriptor(int fd, const char* data, std::size_t size)
     const HANDLE h = standard_handle(fd);
     // One call writes at most a DWORD's worth; the caller writes the rest.
     constexpr std::size_t most = 1u << 30;
-    DWORD n = 0;
-    if (!usable(h) || !::WriteFile(h, data, static_cast<DWORD>(size < most ? size : most), &n, nullptr))
+    if (!usable(h) || size == 0)
         return -1;
-    return n > 0 ? static_cast<long>(n) : -1;
+    for (;;) {
+        DWORD n = 0;
+        if (!::WriteFile(h, data, static_cast<DWORD>(size < most ? size : most), &n, nullptr))
+            return -1;
+        if (n > 0)
+            return static_cast<long>(n);
+        // A pipe in no-wait mode that is full takes nothing and reports
+        // success: the bytes go once its reader has made room.
+        ::Sleep(1);
+    }
 }
 
 bool is_console(int fd)
