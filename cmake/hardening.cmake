@@ -50,6 +50,13 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   list(APPEND hardening_flags -mbranch-protection=standard)
 endif()
 
+# Debian's MIPS C library marks its start files as needing an executable
+# stack (the floating-point emulation of old kernels ran code there), and
+# the linker would give ftoc one; nothing in it runs code on the stack.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+  target_link_options(ftoc_code_rules INTERFACE LINKER:-z,noexecstack)
+endif()
+
 if(FTOC_DPKG_BUILDFLAGS)
   # Run from the top of the tree, so that its -ffile-prefix-map takes this
   # tree's path out of what the compiler records: two checkouts in two

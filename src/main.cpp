@@ -1,14 +1,14 @@
 #include <iostream>
-#include <limits>
 
 #include "celsius.h"
 #include "console/keys/getch.h"
+#include "extended/bit_copy.h"
 
 // The streams' rules and the key channel are set up before main (startup.cpp).
 int main()
 {
     // A quiet NaN, not 0: a failed entry must not pass for the result of 0 °F.
-    double tempf = std::numeric_limits<double>::quiet_NaN();
+    double tempf = ftoc::x87_quiet_nan();
 
     std::cout << "\nTemperatura em Ferenhiet:\t";
     std::cin >> tempf;

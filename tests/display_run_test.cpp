@@ -66,6 +66,36 @@ void reach_wait_with_full_pipe(std::unique_ptr<pty_run>& run, termios& before, i
     ::close(ends[1]);
 }
 
+// Whether a handler runs with its sa_mask blocked, as the kernel has it:
+// SIGUSR2, raised inside a SIGUSR1 handler whose mask holds it, must wait
+// until that handler returns. This process runs under the same emulator as
+// the program, and qemu 7.2's RISC-V user mode delivers it at once.
+volatile std::sig_atomic_t in_first = 0;
+volatile std::sig_atomic_t cut_in = 0;
+
+bool handlers_run_with_their_mask()
+{
+    struct sigaction first = {};
+    struct sigaction second = {};
+    struct sigaction old_first;
+    struct sigaction old_second;
+    first.sa_handler = [](int) {
+        in_first = 1;
+        ::raise(SIGUSR2);
+        in_first = 0;
+    };
+    ::sigemptyset(&first.sa_mask);
+    ::sigaddset(&first.sa_mask, SIGUSR2);
+    second.sa_handler = [](int) { cut_in = in_first; };
+    ::sigemptyset(&second.sa_mask);
+    ::sigaction(SIGUSR1, &first, &old_first);
+    ::sigaction(SIGUSR2, &second, &old_second);
+    ::raise(SIGUSR1);
+    ::sigaction(SIGUSR1, &old_first, nullptr);
+    ::sigaction(SIGUSR2, &old_second, nullptr);
+    return cut_in == 0;
+}
+
 }  // namespace
 
 TEST(DisplayRun, OutputToAFileIsHeldUntilTheEndOfTheRun)
@@ -392,6 +422,8 @@ TEST(DisplayRun, HeldOutputGoesOutOnceAfterAnInterruptedEscWait)
 // first signal.
 TEST(DisplayRun, ASecondSignalWaitsForTheFirstOnesWriteOut)
 {
+    if (!handlers_run_with_their_mask())
+        GTEST_SKIP() << "this emulator lets a signal into a handler whose mask blocks it";
     std::unique_ptr<pty_run> run;
     termios before;
     int reader = -1;

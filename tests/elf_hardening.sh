@@ -7,8 +7,9 @@
 # LINK is how the build says it linked ftoc: static-pie, static (where the
 # C library has no self-relocating start file) or dynamic; stand-alone
 # takes static-pie or static from the processor's row. Every program
-# has its relocated data read-only before main (a GNU_RELRO segment over
-# every GOT, bound at start) and a stack that cannot be executed. A
+# has its relocated data read-only before main (a GNU_RELRO segment, over
+# every GOT where the processor's linker can put it there, bound at start)
+# and a stack that cannot be executed. A
 # position-independent one is of type DYN, with PIE and NOW in FLAGS_1; a
 # stand-alone one names no loader and no library. The control-flow marks
 # (IBT, SHSTK, BTI) are not asked for: the C library's start files carry
@@ -17,15 +18,19 @@ set -euo pipefail
 readelf=$1 program=$2 link=$3
 
 # One row for each processor: its machine as readelf names it, how a
-# stand-alone ftoc is linked there, and whether its linker packs relative
-# relocations (DT_RELR).
+# stand-alone ftoc is linked there, whether its linker packs relative
+# relocations (DT_RELR), and whether GNU_RELRO covers the GOT: binutils
+# 2.40 keeps the GOT of RISC-V and of MIPS beside the small data that the
+# global pointer reaches, in the writable data after GNU_RELRO.
 targets='
-Advanced Micro Devices X86-64 | static-pie | packed
-Intel 80386                   | static-pie | packed
-AArch64                       | static-pie | -
-IBM S/390                     | static     | -
-ARM                           | static     | -
-PowerPC64                     | static     | -
+Advanced Micro Devices X86-64 | static-pie | packed | relro
+Intel 80386                   | static-pie | packed | relro
+AArch64                       | static-pie | -      | relro
+IBM S/390                     | static     | -      | relro
+ARM                           | static     | -      | relro
+PowerPC64                     | static     | -      | relro
+RISC-V                        | static     | -      | writable
+MIPS R3000                    | static     | -      | writable
 '
 
 failed=0
@@ -38,7 +43,7 @@ dynamic=$("$readelf" -dW "$program")
 machine=$(sed -n 's/^ *Machine: *//p' <<<"$header")
 row=$(awk -F' *[|] *' -v m="$machine" '$1 == m' <<<"$targets")
 [ -n "$row" ] || { echo "$program: no row for machine '$machine' in $0" >&2; exit 1; }
-IFS='|' read -r _ stand_alone relocations <<<"${row// /}"
+IFS='|' read -r _ stand_alone relocations got <<<"${row// /}"
 [ "$link" = stand-alone ] && link=$stand_alone
 
 case $link in
@@ -73,7 +78,7 @@ fi
 read -r _ _ relro_start _ _ relro_size _ <<<"$(grep -m1 ' GNU_RELRO ' <<<"$segments" || true)"
 if [ -z "$relro_start" ]; then
     fail "no GNU_RELRO segment"
-else
+elif [ "$got" = relro ]; then
     # Every GOT, with binding at start: the IRELATIVE slots too.
     gots=$(awk '$1 ~ /^\.got/ { print $1, $3, $5 }' <<<"$sections")
     [ -n "$gots" ] || fail "no .got"

@@ -32,6 +32,16 @@ inline double double_from_bits(std::uint64_t u)
     return bit_copy<double>(u);
 }
 
+// A positive quiet NaN as the x87 unit reads a double, the top fraction bit
+// set: the same bits on every processor. The quiet NaN of MIPS's own
+// (legacy) convention has that bit clear, and the software type, which
+// reads a double as the x87 unit does, would take it for a signalling one.
+inline double x87_quiet_nan()
+{
+    const std::uint64_t top_fraction_bit = std::uint64_t{1} << (layout::binary64::fraction_bits - 1);
+    return double_from_bits(layout::binary64::infinity_bits | top_fraction_bit);
+}
+
 #ifdef FTOC_LONG_DOUBLE_IS_X87
 
 // An x87 long double in memory: little-endian, the significand's 8 bytes,

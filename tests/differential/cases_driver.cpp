@@ -34,7 +34,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 
@@ -125,7 +124,7 @@ bool through_descriptor(const std::string& entry, long index, const std::locale&
     case_input input(bytes);
 
     long long unread = 0;
-    out.tempf = std::numeric_limits<double>::quiet_NaN();
+    out.tempf = ftoc::x87_quiet_nan();
     const auto narrow = [&](std::istream& in) {
         in >> out.tempf;
         out.state = in.rdstate();
@@ -141,7 +140,7 @@ void through_string(const std::string& entry, const std::locale& locale, outcome
 {
     std::istringstream in(entry);
     in.imbue(locale);
-    out.tempf = std::numeric_limits<double>::quiet_NaN();
+    out.tempf = ftoc::x87_quiet_nan();
     in >> out.tempf;
     out.state = in.rdstate();
     out.used = static_cast<long long>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in));

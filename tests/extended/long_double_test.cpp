@@ -275,7 +275,10 @@ TEST(LongDouble, NonCanonicalEncodingsNarrowAsTheUnitReadsThem)
     for (const ftoc::extended x : unsupported) {
         const long double v = ftoc::to_long_double(x);
         EXPECT_TRUE(std::isnan(v) && std::signbit(v)) << hex_extended(x) << ": " << hex(v);
-        EXPECT_EQ(support::hex(ftoc::bits_of(static_cast<double>(v))), "0xFFF8000000000000")
+        // The processor's own quiet NaN, negative: 0xFFF8000000000000 where a
+        // quiet NaN has the top fraction bit set; MIPS's has it clear.
+        EXPECT_EQ(support::hex(ftoc::bits_of(static_cast<double>(v))),
+                  support::hex(ftoc::bits_of(-std::numeric_limits<double>::quiet_NaN())))
             << hex_extended(x);
     }
     // Each beside the normal number of the same value.

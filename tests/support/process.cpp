@@ -77,7 +77,8 @@ int temp_file::open_for_writing() const
 void exec_program()
 {
 #ifdef FTOC_RUNNER
-    ::execlp(FTOC_RUNNER, FTOC_RUNNER, FTOC_BINARY, static_cast<char*>(nullptr));
+    const char* const argv[] = {FTOC_RUNNER_WORDS FTOC_BINARY, nullptr};
+    ::execvp(argv[0], const_cast<char* const*>(argv));
 #else
     ::execl(FTOC_BINARY, FTOC_BINARY, static_cast<char*>(nullptr));
 #endif
