@@ -10,7 +10,7 @@ namespace console {
 // descriptor, every CR removed wherever it stands, and a byte 0x1A ending the
 // input for good. The terminal's line editing and echo are left as they are.
 // The entry's scan works in its block, through block_source.
-class stdin_buffer : public std::streambuf, public block_source {
+class stdin_buffer : public block_source {
 public:
     static constexpr int block_size = 512;
 

@@ -35,6 +35,14 @@ std::string text_of(ftoc::extended x)
     return std::string(text, console::number_text(x, text));
 }
 
+// An extended value by its fields, and its text.
+struct extended_row {
+    int line;
+    std::uint16_t sign_exponent;
+    std::uint64_t significand;
+    const char* text;
+};
+
 // Leaves `junk` in the stack the next call's frames will take.
 [[gnu::noinline]] void fill_stack(unsigned char junk)
 {
@@ -137,12 +145,7 @@ TEST(NumberFormat, ExtendedValues)
 {
     if (!ftoc::long_double_holds_extended)
         GTEST_SKIP() << "long double does not hold every extended value";
-    const struct {
-        int line;
-        std::uint16_t sign_exponent;
-        std::uint64_t significand;
-        const char* text;
-    } rows[] = {
+    const extended_row rows[] = {
         {__LINE__, 0x7FFE, 0xFFFFFFFFFFFFFFFF, "1.18973e+4932"},
         {__LINE__, 0xFFFE, 0xFFFFFFFFFFFFFFFF, "-1.18973e+4932"},
         {__LINE__, 0x0000, 0x0000000000000001, "3.6452e-4951"},
@@ -164,6 +167,41 @@ TEST(NumberFormat, ExtendedValues)
         out << ftoc::to_long_double(x);
         EXPECT_EQ(out.str(), row.text) << "row at line " << row.line;
     }
+}
+
+// The encodings the extended type does not support, as the type reads
+// them as operands: the default NaN, negative, whatever their sign and
+// payload. A pseudo-denormal is the value it stands for, the smallest
+// normal's exponent with its own significand. The same on every build.
+TEST(NumberFormat, NonCanonicalEncodings)
+{
+    const extended_row rows[] = {
+        // Unnormals: a normal field without the integer bit.
+        {__LINE__, 0x3FFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0xBFFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0x7FFE, 0x7FFFFFFFFFFFFFFF, "-NAN"},
+        {__LINE__, 0x0001, 0x0000000000000001, "-NAN"},
+        // Pseudo-zeros.
+        {__LINE__, 0x0001, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0xC000, 0x0000000000000000, "-NAN"},
+        // Pseudo-infinities and pseudo-NaNs.
+        {__LINE__, 0x7FFF, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0xFFFF, 0x0000000000000000, "-NAN"},
+        {__LINE__, 0x7FFF, 0x4000000000000000, "-NAN"},
+        {__LINE__, 0x7FFF, 0x0000000000000001, "-NAN"},
+        // Pseudo-denormals: the value, as the normal of the same bits.
+        {__LINE__, 0x0000, 0x8000000000000000, "3.3621e-4932"},
+        {__LINE__, 0x0001, 0x8000000000000000, "3.3621e-4932"},
+        {__LINE__, 0x8000, 0xFFFFFFFFFFFFFFFF, "-6.72421e-4932"},
+        // Beside them, the supported encodings of field 0 and 0x7FFF.
+        {__LINE__, 0x0000, 0x7FFFFFFFFFFFFFFF, "3.3621e-4932"},
+        {__LINE__, 0x0000, 0x0000000000000000, "0"},
+        {__LINE__, 0x7FFF, 0x8000000000000000, "+INF"},
+        {__LINE__, 0x7FFF, 0x8000000000000001, "+NAN"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(text_of(ftoc::extended_from_bits(row.sign_exponent, row.significand)), row.text)
+            << "row at line " << row.line;
 }
 
 // The exact scaling reads only limbs it has written: the digits are the

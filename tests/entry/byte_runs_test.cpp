@@ -3,6 +3,7 @@
 // definition: the bytes 0x30 to 0x39 and nothing else.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "console/entry/byte_runs.h"
@@ -51,4 +52,23 @@ TEST(ByteRuns, StopAtTheGivenEnd)
         for (std::size_t n = 0; n <= 17; ++n)
             EXPECT_EQ(static_cast<std::size_t>(c.end(digits.data(), digits.data() + n) - digits.data()), n)
                 << c.name << ", " << n << " bytes";
+}
+
+// Eight digits' value, each digit in each place, against the digits read
+// one at a time; the word read from an odd address as well.
+TEST(ByteRuns, EightDigitsValue)
+{
+    for (int place = 0; place < 8; ++place) {
+        for (char d = '0'; d <= '9'; ++d) {
+            std::string text = "x31415926";
+            text[1 + place] = d;
+            std::uint32_t want = 0;
+            for (int i = 1; i <= 8; ++i)
+                want = want * 10 + static_cast<std::uint32_t>(text[i] - '0');
+            EXPECT_EQ(console::eight_digits_value(text.data() + 1), want) << text;
+        }
+    }
+    EXPECT_EQ(console::eight_digits_value("99999999"), 99999999u);
+    EXPECT_EQ(console::eight_digits_value("00000000"), 0u);
+    EXPECT_EQ(console::eight_digits_value("10000001"), 10000001u);
 }

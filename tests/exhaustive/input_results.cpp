@@ -15,9 +15,9 @@ namespace {
 
 void show(ftoc::extended v, text& out)
 {
-    char shown[console::number_text_size];
+    char shown[console::number_text_size] = {};
     out.size = static_cast<std::uint8_t>(console::number_text(v, shown));
-    std::memcpy(out.bytes, shown, out.size);
+    std::memcpy(out.bytes, shown, sizeof shown);  // a fixed size: a few moves
 }
 
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
@@ -94,10 +94,13 @@ unsigned char* put_little_endian(unsigned char* p, std::uint64_t v, int bytes)
     return p;
 }
 
+// The whole of the text's bytes, a copy of fixed size, which compiles to a
+// few moves where one of the text's own size takes a string instruction
+// slow to start; what follows overwrites the bytes beyond its size.
 unsigned char* put_text(unsigned char* p, const text& t)
 {
     *p++ = t.size;
-    std::memcpy(p, t.bytes, t.size);
+    std::memcpy(p, t.bytes, sizeof t.bytes);
     return p + t.size;
 }
 

@@ -47,7 +47,7 @@ struct input_results {
 
 // A text in memory as one block of standard input, which it is
 // entirely: its end is the end of input.
-class memory_entry final : public std::streambuf, public console::block_source {
+class memory_entry final : public console::block_source {
 public:
     void set(const char* text, std::size_t size)
     {
@@ -81,8 +81,9 @@ private:
 
 // The results as the bytes the digest hashes: fixed-width fields,
 // little-endian, each text after its length. Returns the bytes written,
-// at most record_size.
+// at most record_size; the bytes up to record_room may be written over.
 constexpr std::size_t record_size = 16 + 2 * 17 + entry_texts * (33 + 12);
+constexpr std::size_t record_room = record_size + sizeof(text::bytes);
 std::size_t write_record(const input_results& r, unsigned char* out);
 
 // The results as one line of text, the fields in hex, for comparing

@@ -1,16 +1,47 @@
 #include "console/display/decimal_digits.h"
 
+#include "extended/wide_integer.h"
+
 namespace console {
 
 namespace {
 
 int bit_length(std::uint64_t v)
 {
-    int n = 0;
-    for (; v != 0; v >>= 1)
-        ++n;
-    return n;
+    return v == 0 ? 0 : 64 - ftoc::detail::leading_zeros(v);
 }
+
+constexpr std::uint32_t small_powers_of_five[] = {
+    1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+
+// 5^(13 j) for j up to power_steps, worked out as the program is compiled:
+// enough to scale every binary64 value in one step (5^351 and below).
+constexpr int power_steps = 27;
+struct power_of_five_table {
+    std::uint32_t limbs[power_steps + 1][26];  // 5^351 < 2^816
+    int size[power_steps + 1];
+};
+
+constexpr power_of_five_table make_powers_of_five()
+{
+    power_of_five_table t{};
+    t.limbs[0][0] = 1;
+    t.size[0] = 1;
+    for (int j = 1; j <= power_steps; ++j) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < t.size[j - 1]; ++i) {
+            const std::uint64_t p = std::uint64_t{t.limbs[j - 1][i]} * small_powers_of_five[13] + carry;
+            t.limbs[j][i] = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
+        }
+        t.size[j] = t.size[j - 1];
+        if (carry != 0)
+            t.limbs[j][t.size[j]++] = static_cast<std::uint32_t>(carry);
+    }
+    return t;
+}
+
+constexpr power_of_five_table powers_of_five = make_powers_of_five();
 
 // An unsigned integer of fixed size, big enough for every product below:
 // the largest is a 64-bit significand times 5^4957 (scaling the smallest
@@ -47,13 +78,43 @@ public:
             limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
+    // Multiplies by a factor of up to 64 bits in one pass: limb i of the
+    // product takes limb i times the factor's low word and limb i - 1
+    // times its high word, and both products' high halves carry on.
+    void multiply(std::uint64_t factor)
+    {
+        const std::uint64_t low = factor & 0xFFFFFFFF, high = factor >> 32;
+        std::uint64_t carry = 0;  // below 2^34
+        std::uint64_t below = 0;  // the limb under this one, as it was
+        for (int i = 0; i < size_ + 2; ++i) {
+            const std::uint64_t limb = i < size_ ? limbs_[i] : 0;
+            const std::uint64_t a = limb * low, b = below * high;
+            const std::uint64_t sum = (a & 0xFFFFFFFF) + (b & 0xFFFFFFFF) + carry;
+            limbs_[i] = static_cast<std::uint32_t>(sum);
+            carry = (sum >> 32) + (a >> 32) + (b >> 32);
+            below = limb;
+        }
+        size_ += 2;
+        trim();
+    }
+
     void multiply_by_power_of_five(int n)
     {
-        constexpr std::uint32_t powers[] = {1,     5,      25,      125,     625,      3125,      15625,
-                                            78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+        // A value of one or two limbs (a significand, or 1) takes the
+        // largest power of 5^13 the table has whole, times itself.
+        if (size_ <= 2 && n >= 2 * 13) {
+            const std::uint64_t factor = bits_from(0);
+            const int steps = n / 13 < power_steps ? n / 13 : power_steps;
+            size_ = powers_of_five.size[steps];
+            for (int i = 0; i < size_; ++i)
+                limbs_[i] = powers_of_five.limbs[steps][i];
+            n -= 13 * steps;
+            if (factor != 1)
+                multiply(factor);
+        }
         for (; n >= 13; n -= 13)
-            multiply(powers[13]);
-        multiply(powers[n]);
+            multiply(small_powers_of_five[13]);
+        multiply(small_powers_of_five[n]);
     }
 
     void shift_left(int bits)

@@ -42,6 +42,16 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
     const unsigned biased = sign_exponent & ftoc::layout::exponent_mask;
 
     // Step 1: infinities and NaNs carry their sign always; zero never does.
+    // An encoding the type does not support (a clear integer bit above
+    // field 0: unnormals, pseudo-zeros, pseudo-infinities, pseudo-NaNs) is
+    // what the type makes of it as an operand, the default NaN, negative.
+    // A pseudo-denormal (field 0, integer bit set) is the value it stands
+    // for, as field 0 is read below.
+    const bool supported = biased == 0 || (significand & ftoc::layout::integer_bit) != 0;
+    if (!supported) {
+        out.put("-NAN");
+        return out.size();
+    }
     if (biased == ftoc::layout::exponent_mask) {
         out.put(negative ? '-' : '+');
         out.put(significand == ftoc::layout::integer_bit ? "INF" : "NAN");
@@ -58,7 +68,8 @@ std::size_t number_text(ftoc::extended x, char (&text)[number_text_size])
                                 ftoc::layout::fraction_bits;
     const six_digits rounded = round_to_six_digits(significand, binary_exponent);
     char digits[6];
-    for (int i = 5, d = static_cast<int>(rounded.digits); i >= 0; --i, d /= 10)
+    std::uint32_t d = rounded.digits;
+    for (int i = 5; i >= 0; --i, d /= 10)
         digits[i] = static_cast<char>('0' + d % 10);
     int kept = 6;  // digits left once trailing zeros go
     while (kept > 1 && digits[kept - 1] == '0')

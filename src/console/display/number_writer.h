@@ -13,8 +13,9 @@ constexpr std::size_t number_text_size = 16;
 // ftoc's text for a value: "+INF", "-INF", "+NAN", "-NAN", "0" for
 // either zero, otherwise six significant digits rounded exactly, in plain
 // notation for decimal exponents -4 to 5 and exponent notation otherwise,
-// without trailing zeros. Writes it to `text`, unterminated, and returns
-// its length.
+// without trailing zeros. An encoding the extended type does not support is
+// its default NaN, "-NAN"; a pseudo-denormal is its value. Writes the text
+// to `text`, unterminated, and returns its length.
 std::size_t number_text(ftoc::extended x, char (&text)[number_text_size]);
 
 // Writes floating-point values in ftoc's format on the stream whose

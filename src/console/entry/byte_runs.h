@@ -1,7 +1,8 @@
-// Where a run of digits, or of zeros, ends in a stretch of bytes. An entry
-// may be millions of digits long, so the runs are measured eight bytes a
-// step: a word is tested whole and only the word where the run ends is
-// looked at byte by byte, which keeps the test free of byte order.
+// Where a run of digits, or of zeros, ends in a stretch of bytes, and the
+// value of eight digits. An entry may be millions of digits long, so the
+// runs are measured eight bytes a step: a word is tested whole and only the
+// word where the run ends is looked at byte by byte, which keeps the test
+// free of byte order.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,25 @@ inline const char* digits_end(const char* first, const char* last)
     while (first != last && static_cast<unsigned char>(*first - '0') < 10)
         ++first;
     return first;
+}
+
+// The value of the eight digits at p, the first the most significant: in
+// three steps of multiplies on the word, pairs of digits, then fours, then
+// all eight, with the first digit in its lowest byte.
+inline std::uint32_t eight_digits_value(const char* p)
+{
+    using namespace byte_runs_detail;
+    std::uint64_t w = word_at(p);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    w -= every_byte('0');
+    w = w * 10 + (w >> 8);  // byte 2i: 10 × digit 2i + digit 2i+1
+    const std::uint64_t pairs = 0x000000FF000000FF;
+    w = ((w & pairs) * (100 + (std::uint64_t{1000000} << 32)) +
+         (w >> 16 & pairs) * (1 + (std::uint64_t{10000} << 32))) >>
+        32;
+    return static_cast<std::uint32_t>(w);
 }
 
 // The first byte in [first, last) that is not "0", or last.

@@ -25,20 +25,35 @@ constexpr std::int32_t small_number_step = 2466;
 const ftoc::extended one = ftoc::extended(1);
 const ftoc::extended ten = ftoc::extended(10);
 
+// The squares of square-and-multiply: 10^(2^i), each the square of the one
+// before, rounded. The same for every m, so built once, on first use; they
+// stop at 10^4096, the last that an m of at most largest_finite_power takes.
+struct squares_of_ten {
+    static constexpr int count = 13;
+    ftoc::extended q[count];
+};
+
+const squares_of_ten& ten_squared()
+{
+    static const squares_of_ten squares = [] {
+        squares_of_ten s;
+        s.q[0] = ten;
+        for (int i = 1; i < squares_of_ten::count; ++i)
+            s.q[i] = s.q[i - 1] * s.q[i - 1];
+        return s;
+    }();
+    return squares;
+}
+
 // 10^m by square-and-multiply, every product rounded. For the m that reach
-// it (at most largest_finite_power) neither P nor Q ever leaves the finite
-// range: Q stops at 10^4096.
+// it (at most largest_finite_power) P never leaves the finite range.
 ftoc::extended power_of_ten(std::int32_t m)
 {
+    const squares_of_ten& squares = ten_squared();
     ftoc::extended p = one;
-    ftoc::extended q = ten;
-    while (m > 0) {
+    for (int i = 0; m > 0; ++i, m /= 2)
         if (m % 2 != 0)
-            p *= q;
-        m /= 2;
-        if (m > 0)
-            q *= q;
-    }
+            p *= squares.q[i];
     return p;
 }
 
@@ -63,8 +78,12 @@ ftoc::extended times_power_of_ten(ftoc::extended x, std::int64_t k)
     const ftoc::extended largest_double = ftoc::extended(std::numeric_limits<double>::max());
 
     // Very small: one factor of 10^-2466 first, so that the power left to
-    // divide by stays finite; what is still below 10^-4931 after it is
-    // beneath the smallest subnormal.
+    // divide by stays finite; what is still below 10^-4931 after it comes
+    // back 0. For a mantissa of fewer than some 2,450 digits that is the
+    // value itself, beneath the smallest subnormal; a longer one (the
+    // accumulator reaches about 1.19e4932) can stand for anything up to
+    // about 1.2e-2466, and comes back 0 all the same: the entry's value is
+    // narrowed to double, where every value that small is 0 anyway.
     if (k <= smallest_normal_power) {
         x *= ten_to_minus_2466;
         k += small_number_step;

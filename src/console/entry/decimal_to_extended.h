@@ -30,6 +30,10 @@ public:
     {
         if (stage_ == exact && exact_ == 0)
             first = zeros_end(first, last);
+        while (last - first >= 8 && takes_eight_digits()) {
+            add_eight_digits(first);
+            first += 8;
+        }
         for (; first != last; ++first)
             if (!accumulate(*first - '0')) {
                 move_exponent(last - first);
@@ -43,6 +47,11 @@ public:
             const char* digit = zeros_end(first, last);
             move_exponent(first - digit);
             first = digit;
+        }
+        while (last - first >= 8 && takes_eight_digits()) {
+            add_eight_digits(first);
+            first += 8;
+            move_exponent(-8);
         }
         for (; first != last && accumulate(*first - '0'); ++first)
             move_exponent(-1);
@@ -88,16 +97,29 @@ public:
 private:
     void move_exponent(std::ptrdiff_t n) { exponent_ = moved_exponent(exponent_, n); }
 
+    // Whether eight more digits, one at a time, would each find the
+    // accumulator an exact integer below exact_limit: then the eight at
+    // once make the same integer.
+    bool takes_eight_digits() const { return stage_ == exact && exact_ <= eight_digits_limit; }
+    void add_eight_digits(const char* digits) { exact_ = exact_ * 100000000 + eight_digits_value(digits); }
+
     bool accumulate(int d)
     {
         // While the accumulator is an integer below 2^64 the multiply-add
         // is exact in a 64-bit significand: nothing rounds, and a machine
-        // integer does the same work in a fraction of the time.
+        // integer does the same work in a fraction of the time, in the
+        // digit loop itself.
+        if (stage_ == exact && exact_ < exact_limit) {
+            exact_ = exact_ * 10 + static_cast<unsigned>(d);
+            return true;
+        }
+        return accumulate_rounded(d);
+    }
+
+    // The digits past those a 64-bit integer holds, in the extended format.
+    bool accumulate_rounded(int d)
+    {
         if (stage_ == exact) {
-            if (exact_ < exact_limit) {
-                exact_ = exact_ * 10 + static_cast<unsigned>(d);
-                return true;
-            }
             accumulator_ = to_extended(exact_);
             stage_ = rounded;
         }
@@ -125,6 +147,8 @@ private:
 
     // exact_ × 10 + 9 stays below 2^64.
     static constexpr std::uint64_t exact_limit = 1844674407370955161;
+    // At or below it, exact_ × 10^7 + 9999999 is still below exact_limit.
+    static constexpr std::uint64_t eight_digits_limit = (exact_limit - 10000000) / 10000000;
 
     enum { exact, rounded, full } stage_ = exact;
     std::uint64_t exact_ = 0;
