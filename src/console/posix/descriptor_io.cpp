@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/posix/would_block.h"
+
 namespace console {
 
 namespace {
@@ -20,11 +22,6 @@ bool wait_until_ready(int fd, short events)
     while ((ready = ::poll(&p, 1, -1)) < 0 && errno == EINTR) {
     }
     return ready > 0;
-}
-
-bool would_block(int error)
-{
-    return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 }  // namespace

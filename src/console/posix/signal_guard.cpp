@@ -9,6 +9,7 @@
 #include "console/posix/job_control.h"
 #include "console/posix/mode_calls.h"
 #include "console/posix/timed_read.h"
+#include "console/posix/would_block.h"
 
 namespace console {
 
@@ -45,11 +46,6 @@ held_write_out held;
 // When a signal's write-out began: it gives up the bytes after the
 // patience.
 long long give_up_at = 0;
-
-bool would_block(int error)
-{
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
 
 // Some of the held bytes, once the descriptor can take them, while the
 // patience lasts. Async-signal-safe.

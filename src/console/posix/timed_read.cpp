@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/posix/would_block.h"
+
 namespace console {
 
 long long monotonic_ms()
@@ -54,8 +56,7 @@ int read_byte(int fd, int timeout_ms)
             return byte;
         // Interrupted is not the end of input, nor is a read that would
         // block on a terminal that someone made non-blocking.
-        if (n < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-                                         wait_readable(fd, -1) == waited::readable)))
+        if (n < 0 && (errno == EINTR || (would_block(errno) && wait_readable(fd, -1) == waited::readable)))
             continue;
         // 0: the terminal hung up.
         return -1;
